@@ -1,0 +1,3 @@
+#include "editor/workspace/corvane.h"
+
+void TForm1::setupTableFrameListCommands() {}

@@ -1,0 +1,29 @@
+#pragma once
+// Errors raised by the platform layer (a file that cannot be opened or created, a
+// settings file that cannot be written, a text that is not a whole number ...).
+// Commands let them through; the handler guard shows their text in the standard
+// error box, as the application's general error handler would.
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class AppError : public std::runtime_error {
+public:
+  explicit AppError(const QString& message);
+  QString message() const { return m_message; }
+
+  static AppError cannotOpen(const QString& path);    // "Cannot open file %s"
+  static AppError cannotCreate(const QString& path);  // "Cannot create file %s"
+  static AppError cannotWrite(const QString& path);   // "Unable to write to %s"
+  static AppError notAnInteger(const QString& text);  // "'%s' is not a valid integer value"
+
+private:
+  QString m_message;
+};
+
+// Runs one command; an AppError (or any std::exception) it raises stops it there and is
+// shown in the error box. Returns false when the command stopped on an error.
+bool runGuarded(const std::function<void()>& command);
+
+// Whole-number conversion of a dialog text, with the standard error on anything else.
+int strToInt(const QString& text);

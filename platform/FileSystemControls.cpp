@@ -1,0 +1,247 @@
+#include "platform/FileSystemControls.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStorageInfo>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/UiServices.h"
+
+namespace {
+QString rootOf(const QString&) { return QDir::rootPath(); }
+
+QString cleanDir(const QString& path) {
+  QString p = QDir::cleanPath(QDir(path).absolutePath());
+  return p.isEmpty() ? QDir::rootPath() : p;
+}
+
+bool lessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+}  // namespace
+
+// ---------------------------------------------------------------- DriveComboBox
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
+  refreshVolumes();
+  connect(this, &QComboBox::activated, this, [this](int) { emit driveChanged(drive()); });
+}
+
+void DriveComboBox::refreshVolumes() {
+  const QString current = currentIndex() >= 0 ? drive() : QString();
+  blockSignals(true);
+  clear();
+  QStringList roots;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (!volume.isValid() || !volume.isReady()) continue;
+    const QByteArray type = volume.fileSystemType();
+    // Pseudo file systems are no places for documents.
+    if (type == "proc" || type == "sysfs" || type == "devtmpfs" || type == "devpts" || type == "cgroup" ||
+        type == "cgroup2" || type == "securityfs" || type == "debugfs" || type == "tracefs" || type == "mqueue" ||
+        type == "pstore" || type == "bpf" || type == "autofs" || type == "configfs" || type == "fusectl" ||
+        type == "hugetlbfs" || type == "binfmt_misc" || type == "nsfs" || type == "overlay-ignored")
+      continue;
+    roots << withSlash(volume.rootPath());
+  }
+  if (!roots.contains(QStringLiteral("/"))) roots.prepend(QStringLiteral("/"));
+  roots.removeDuplicates();
+  std::sort(roots.begin(), roots.end());
+  for (const QString& root : roots) addItem(root, root);
+  const int index = findData(current);
+  setCurrentIndex(index >= 0 ? index : 0);
+  blockSignals(false);
+}
+
+QString DriveComboBox::withSlash(const QString& root) { return root.endsWith('/') ? root : root + '/'; }
+
+QString DriveComboBox::drive() const { return currentData().toString(); }
+
+void DriveComboBox::setDriveFor(const QString& path) {
+  const QString full = cleanDir(path) + QLatin1Char('/');
+  int best = 0;
+  qsizetype bestLength = -1;
+  for (int i = 0; i < count(); ++i) {
+    const QString root = itemData(i).toString();
+    if (full.startsWith(root) && root.size() > bestLength) {
+      best = i;
+      bestLength = root.size();
+    }
+  }
+  if (best != currentIndex()) setCurrentIndex(best);
+}
+
+// ---------------------------------------------------------------- DirectoryListBox
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+  connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::openItem);
+  connect(this, &QListWidget::itemActivated, this, &DirectoryListBox::openItem);
+  setDirectory(QDir::currentPath());
+}
+
+QString DirectoryListBox::pathOfItem(int index) const { return m_itemPaths.value(index); }
+
+void DirectoryListBox::openItem(QListWidgetItem* item) {
+  const QString path = pathOfItem(row(item));
+  if (!path.isEmpty() && path != m_directory) setDirectory(path);
+}
+
+void DirectoryListBox::setDirectory(const QString& path) {
+  const QString dir = cleanDir(path);
+  const bool changedFolder = dir != m_directory;
+  m_directory = dir;
+  update();
+  if (changedFolder) emit directoryChanged(m_directory);
+}
+
+void DirectoryListBox::update() {
+  clear();
+  m_itemPaths.clear();
+  const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  // The root, then each folder on the way down, indented by its depth.
+  const QString root = rootOf(m_directory);
+  QStringList parts = m_directory.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString path = root;
+  auto addEntry = [&](const QString& text, const QString& full, int depth, const QIcon& icon) {
+    auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + text, this);
+    item->setToolTip(full);
+    m_itemPaths << full;
+  };
+  addEntry(root, root, 0, openIcon);
+  int depth = 1;
+  for (const QString& part : parts) {
+    path = path.endsWith(QLatin1Char('/')) ? path + part : path + QLatin1Char('/') + part;
+    addEntry(part, path, depth++, openIcon);
+  }
+  m_pathEntries = int(m_itemPaths.size());
+  setCurrentRow(m_pathEntries - 1);
+  QStringList subfolders = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  subfolders.erase(std::remove_if(subfolders.begin(), subfolders.end(),
+                                  [](const QString& n) { return n.startsWith(QLatin1Char('.')); }),
+                   subfolders.end());
+  std::sort(subfolders.begin(), subfolders.end(), lessNoCase);
+  for (const QString& name : subfolders) {
+    const QString full = m_directory.endsWith(QLatin1Char('/')) ? m_directory + name : m_directory + '/' + name;
+    addEntry(name, full, depth, closedIcon);
+  }
+}
+
+// ---------------------------------------------------------------- FilterComboBox
+
+FilterComboBox::FilterComboBox(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit filterChanged(mask()); });
+}
+
+void FilterComboBox::setFilter(const QString& classicFilter) {
+  blockSignals(true);
+  clear();
+  m_masks.clear();
+  const QStringList parts = classicFilter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    addItem(parts.at(i));
+    m_masks << parts.at(i + 1);
+  }
+  setCurrentIndex(count() > 0 ? 0 : -1);
+  blockSignals(false);
+  emit filterChanged(mask());
+}
+
+QStringList FilterComboBox::mask() const {
+  const QString m = m_masks.value(currentIndex(), QStringLiteral("*"));
+  QStringList patterns;
+  for (const QString& p : m.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    // "*.*" means every file, also those without a dot.
+    patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+  }
+  return patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
+}
+
+// ---------------------------------------------------------------- FileListBox
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDragEnabled(true);
+  m_directory = cleanDir(QDir::currentPath());
+}
+
+void FileListBox::setDirectory(const QString& path) {
+  m_directory = cleanDir(path);
+  update();
+}
+
+void FileListBox::setMask(const QStringList& patterns) {
+  m_mask = patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
+  update();
+}
+
+void FileListBox::update() {
+  QStringList chosen;
+  for (const QListWidgetItem* item : selectedItems()) chosen << item->text();
+  const QString current = currentItem() ? currentItem()->text() : QString();
+  clear();
+  QDir dir(m_directory);
+  dir.setNameFilters(m_mask);
+  QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return n.startsWith('.'); }),
+              names.end());
+  std::sort(names.begin(), names.end(), lessNoCase);
+  const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const QString& name : names) {
+    auto* item = new QListWidgetItem(icon, name, this);
+    if (chosen.contains(name)) item->setSelected(true);
+    if (name == current) setCurrentItem(item, QItemSelectionModel::NoUpdate);
+  }
+}
+
+QString FileListBox::pathOf(const QListWidgetItem* item) const {
+  if (!item) return QString();
+  return m_directory.endsWith(QLatin1Char('/')) ? m_directory + item->text() : m_directory + '/' + item->text();
+}
+
+QString FileListBox::fileName() const {
+  const QListWidgetItem* item = currentItem();
+  if (!item || !item->isSelected()) {
+    const auto chosen = selectedItems();
+    item = chosen.isEmpty() ? nullptr : chosen.first();
+  }
+  return pathOf(item);
+}
+
+QStringList FileListBox::selectedFileNames() const {
+  QStringList paths;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->isSelected()) paths << pathOf(item(i));
+  return paths;
+}
+
+QStringList FileListBox::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+QMimeData* FileListBox::mimeData(const QList<QListWidgetItem*>& items) const {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QListWidgetItem* item : items) urls << QUrl::fromLocalFile(pathOf(item));
+  data->setUrls(urls);
+  return data;
+}
+
+// ---------------------------------------------------------------- chaining
+
+void chainFileControls(DriveComboBox* drive, DirectoryListBox* folders, FilterComboBox* filter, FileListBox* files) {
+  if (drive && folders)
+    QObject::connect(drive, &DriveComboBox::driveChanged, folders, [folders](const QString& root) {
+      folders->setDirectory(root);
+    });
+  if (folders && files) {
+    QObject::connect(folders, &DirectoryListBox::directoryChanged, files, [files, drive](const QString& path) {
+      if (drive) drive->setDriveFor(path);
+      files->setDirectory(path);
+    });
+    files->setDirectory(folders->directory());
+  }
+  if (filter && files) {
+    QObject::connect(filter, &FilterComboBox::filterChanged, files, &FileListBox::setMask);
+    files->setMask(filter->mask());
+  }
+  if (drive && folders) drive->setDriveFor(folders->directory());
+}

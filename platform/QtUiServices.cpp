@@ -1,0 +1,85 @@
+#include "platform/QtUiServices.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QString title() { return QApplication::applicationName(); }
+
+std::optional<FileChoice> runFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode, QWidget* parent) {
+  QFileDialog dialog(parent, spec.caption, spec.initialDir);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // The program asks its own overwrite question where it has one.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = qtFilterList(spec.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = qBound(1, spec.filterIndex, int(filters.size()));
+    dialog.selectNameFilter(filters.at(index - 1));
+  }
+  if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
+  if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileChoice choice;
+  choice.path = dialog.selectedFiles().first();
+  choice.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  return choice;
+}
+
+Answer toAnswer(QMessageBox::StandardButton button) {
+  if (button == QMessageBox::Yes) return Answer::Yes;
+  if (button == QMessageBox::No) return Answer::No;
+  return Answer::Cancel;
+}
+}  // namespace
+
+void QtUiServices::beep() { QApplication::beep(); }
+
+void QtUiServices::showMessage(const QString& text) { QMessageBox::information(dialogParent(), title(), text); }
+
+void QtUiServices::showError(const QString& text) { QMessageBox::critical(dialogParent(), title(), text); }
+
+void QtUiServices::showWarning(const QString& text) { QMessageBox::warning(dialogParent(), title(), text); }
+
+Answer QtUiServices::askYesNoCancel(const QString& text) {
+  return toAnswer(QMessageBox::warning(dialogParent(), title(), text,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
+}
+
+Answer QtUiServices::askYesNo(const QString& text) {
+  const auto button =
+      QMessageBox::question(dialogParent(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::optional<QString> QtUiServices::inputText(const QString& caption, const QString& prompt, const QString& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+std::optional<FileChoice> QtUiServices::openFile(const FileDialogSpec& spec) {
+  return runFileDialog(spec, QFileDialog::AcceptOpen, dialogParent());
+}
+
+std::optional<FileChoice> QtUiServices::saveFile(const FileDialogSpec& spec) {
+  return runFileDialog(spec, QFileDialog::AcceptSave, dialogParent());
+}
+
+std::optional<QString> QtUiServices::chooseDirectory(const QString& caption, const QString& start) {
+  const QString dir = QFileDialog::getExistingDirectory(dialogParent(), caption, start);
+  if (dir.isEmpty()) return std::nullopt;
+  return dir;
+}
+
+std::optional<QColor> QtUiServices::chooseColor(const QColor& initial) {
+  const QColor color = QColorDialog::getColor(initial, dialogParent());
+  if (!color.isValid()) return std::nullopt;
+  return color;
+}

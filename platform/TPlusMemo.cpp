@@ -1,0 +1,208 @@
+#include "platform/TPlusMemo.h"
+
+#include <Qsci/qscilexer.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSaveFile>
+
+#include "platform/AppError.h"
+#include "platform/Highlighters.h"
+
+TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
+  SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+  // Enter and every inserted block use CR LF; pasted text is brought to CR LF as well.
+  SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+  SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+  // Only the "before" events: the default mask makes every edit cost time proportional to
+  // its position (the accessibility hook counts characters from the start).
+  SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+
+  // Word separators: tab, blank, ",", ".", ":", ";" (and the line ends).
+  QByteArray wordChars;
+  for (int c = 0x21; c < 0x100; ++c)
+    if (c != ',' && c != '.' && c != ':' && c != ';') wordChars.append(char(c));
+  SendScintilla(SCI_SETWORDCHARS, 0UL, wordChars.constData());
+
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(13);
+  setFont(font);
+  setCaretWidth(2);
+  setIndentationsUseTabs(true);
+  setMarginWidth(1, 0);
+  setUtf8(true);
+  setEolMode(EolWindows);
+  SendScintilla(SCI_SETOVERTYPE, 0L);
+  SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_ALL);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setAcceptDrops(true);
+  setHighlighter(Highlighter::Html);
+  applyWrapPolicy();
+}
+
+TPlusMemo::~TPlusMemo() = default;
+
+int TPlusMemo::selStart() const { return int(SendScintilla(SCI_GETANCHOR)); }
+
+int TPlusMemo::selLength() const { return int(SendScintilla(SCI_GETCURRENTPOS) - SendScintilla(SCI_GETANCHOR)); }
+
+int TPlusMemo::caretPosition() const { return int(SendScintilla(SCI_GETCURRENTPOS)); }
+
+int TPlusMemo::textLength() const { return int(SendScintilla(SCI_GETLENGTH)); }
+
+int TPlusMemo::clampPosition(int position) const { return qBound(0, position, textLength()); }
+
+void TPlusMemo::setAnchorAndCaret(int anchor, int caret) {
+  SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(caret));
+}
+
+void TPlusMemo::setSelLength(int length) {
+  const int anchor = selStart();
+  setAnchorAndCaret(anchor, clampPosition(anchor + length));
+}
+
+void TPlusMemo::setSelStart(int start) {
+  const int length = selLength();
+  const int anchor = clampPosition(start);
+  setAnchorAndCaret(anchor, clampPosition(anchor + length));
+}
+
+void TPlusMemo::replaceSelection(const QByteArray& text) {
+  const int anchor = selStart();
+  const int caret = caretPosition();
+  const int from = qMin(anchor, caret);
+  const int to = qMax(anchor, caret);
+  // The target form takes a length, so NUL bytes go in as they are.
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+  const int end = from + int(text.size());
+  setAnchorAndCaret(end, end);
+  SendScintilla(SCI_SCROLLCARET);
+}
+
+QByteArray TPlusMemo::selectedBytes() const {
+  const int a = selStart();
+  const int c = caretPosition();
+  const char* buffer = characterPointer();
+  return QByteArray(buffer + qMin(a, c), qAbs(c - a));
+}
+
+const char* TPlusMemo::characterPointer() const {
+  return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+}
+
+QByteArray TPlusMemo::bytes() const { return QByteArray(characterPointer(), textLength()); }
+
+void TPlusMemo::setBytes(const QByteArray& data) {
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
+  SendScintilla(SCI_ENDUNDOACTION);
+  applyWrapPolicy();
+}
+
+void TPlusMemo::clearText() {
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  applyWrapPolicy();
+}
+
+void TPlusMemo::loadFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
+  // Loading is not something to undo, and recording it would double the memory.
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+  SendScintilla(SCI_CLEARALL);
+  applyWrapPolicy();  // a big document must not be wrapped while it goes in
+  if (data.size() > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  setAnchorAndCaret(0, 0);
+  applyWrapPolicy();
+}
+
+void TPlusMemo::saveToFile(const QString& path) const {
+  const QFileInfo old(path);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw AppError::cannotCreate(path);
+  if (old.exists()) file.setPermissions(old.permissions());
+  const qint64 length = textLength();
+  if (length > 0 && file.write(characterPointer(), length) != length) {
+    file.cancelWriting();
+    throw AppError::cannotCreate(path);
+  }
+  if (!file.commit()) throw AppError::cannotCreate(path);
+}
+
+void TPlusMemo::setModifiedFlag(bool modified) {
+  m_modified = modified;
+  if (!modified) SendScintilla(SCI_SETSAVEPOINT);
+}
+
+void TPlusMemo::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int) {
+  if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    m_modified = true;
+    emit changed();
+  }
+}
+
+void TPlusMemo::setHighlighter(Highlighter kind) {
+  if (kind == m_highlighterKind && (m_lexer || kind == Highlighter::None)) return;
+  QsciLexer* old = m_lexer;
+  m_lexer = createHighlighter(kind, this);
+  m_highlighterKind = kind;
+  setLexer(m_lexer);
+  delete old;
+  // setLexer resets fonts; the documents keep their own.
+  if (!m_lexer) {
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPixelSize(13);
+    setFont(f);
+  }
+  SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+}
+
+void TPlusMemo::beginBatch() {
+  if (m_batchDepth++ == 0) {
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    SendScintilla(SCI_BEGINUNDOACTION);
+  }
+}
+
+void TPlusMemo::endBatch() {
+  if (m_batchDepth > 0 && --m_batchDepth == 0) {
+    SendScintilla(SCI_ENDUNDOACTION);
+    applyWrapPolicy();
+  }
+}
+
+void TPlusMemo::setWrapWanted(bool wanted) {
+  m_wrapWanted = wanted;
+  applyWrapPolicy();
+}
+
+bool TPlusMemo::wrapActive() const { return SendScintilla(SCI_GETWRAPMODE) != SC_WRAP_NONE; }
+
+void TPlusMemo::applyWrapPolicy() {
+  if (m_batchDepth > 0) return;
+  const bool wrap = m_wrapWanted && textLength() <= WrapLimitBytes;
+  if (wrap != wrapActive()) SendScintilla(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+  // Wrapped text needs no horizontal scroll bar.
+  SendScintilla(SCI_SETHSCROLLBAR, wrap ? 0L : 1L);
+}
+
+void TPlusMemo::keyPressEvent(QKeyEvent* event) {
+  // Tab puts a tab character in place of the selection, as in any plain text box.
+  if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    replaceSelection(QByteArray("\t"));
+    event->accept();
+    return;
+  }
+  QsciScintilla::keyPressEvent(event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The document editor control. Its buffer is the file's bytes, kept byte for byte (CR, LF,
+// CR LF, NUL and bytes that are not UTF-8 all survive); it shows them as UTF-8. Positions
+// and lengths are byte counts, a CR LF counting two. The selection is an anchor (the
+// selection start) and a signed length (caret - anchor), so a backward selection has a
+// negative length.
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QString>
+
+class QsciLexer;
+
+class TPlusMemo : public QsciScintilla {
+  Q_OBJECT
+public:
+  enum class Highlighter { None, Html, Pascal };
+
+  // Documents up to this size are word-wrapped. Scintilla wraps synchronously (about half a
+  // second per megabyte) and every edit re-wraps, so a larger document is shown unwrapped
+  // and stays responsive.
+  static constexpr int WrapLimitBytes = 1024 * 1024;
+
+  explicit TPlusMemo(QWidget* parent = nullptr);
+  ~TPlusMemo() override;
+
+  // --- selection model ---
+  int selStart() const;
+  int selLength() const;
+  // Keeps the start, selects |length| bytes forwards or backwards, cut at the text's ends.
+  void setSelLength(int length);
+  // Moves the start, keeps the length (cut at the text's ends).
+  void setSelStart(int start);
+  // Replaces the selected bytes with `text`; afterwards nothing is selected and the caret
+  // stands after the text. A change of its own (modified flag, notification, undo).
+  void replaceSelection(const QByteArray& text);
+  void replaceSelection(const QString& text) { replaceSelection(text.toUtf8()); }
+  QByteArray selectedBytes() const;
+  int caretPosition() const;
+
+  // --- whole text ---
+  int textLength() const;
+  QByteArray bytes() const;
+  // The buffer itself, contiguous, valid until the next change (for fast scans).
+  const char* characterPointer() const;
+  // Replaces the whole text; undoable like any change.
+  void setBytes(const QByteArray& data);
+  // Empties the text and forgets the undo history.
+  void clearText();
+  // Replaces the whole text with the file's bytes and forgets the undo history. Raises
+  // "Cannot open file %s" when the file cannot be read; the text is then unchanged.
+  void loadFromFile(const QString& path);
+  // Writes the whole text to `path` through a temporary file in the same folder that is
+  // moved over the target only once it was written completely, keeping the old file's
+  // permissions. Raises "Cannot create file %s"; the old file is then untouched.
+  void saveToFile(const QString& path) const;
+
+  // --- modified flag and change notification ---
+  bool modifiedFlag() const { return m_modified; }
+  void setModifiedFlag(bool modified);
+
+  // --- highlighting ---
+  Highlighter highlighter() const { return m_highlighterKind; }
+  void setHighlighter(Highlighter kind);
+
+  // --- batches of many edits (replace all): one undo step, wrapping paused ---
+  void beginBatch();
+  void endBatch();
+
+  // Word wrap as the user wants it; applied while the document is below WrapLimitBytes.
+  void setWrapWanted(bool wanted);
+  bool wrapActive() const;
+
+signals:
+  // Sent for every change of the text, as the change is made.
+  void changed();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
+                  int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
+  void applyWrapPolicy();
+  void setAnchorAndCaret(int anchor, int caret);
+  int clampPosition(int position) const;
+
+  bool m_modified = false;
+  bool m_wrapWanted = true;
+  int m_batchDepth = 0;
+  Highlighter m_highlighterKind = Highlighter::None;
+  QsciLexer* m_lexer = nullptr;
+};

@@ -1,0 +1,31 @@
+#include "platform/UiServices.h"
+
+#include "platform/QtUiServices.h"
+
+namespace {
+UiServices* g_services = nullptr;
+
+UiServices& qtServices() {
+  static QtUiServices services;
+  return services;
+}
+}  // namespace
+
+UiServices& ui() { return g_services ? *g_services : qtServices(); }
+
+UiServices* installUi(UiServices* services) {
+  UiServices* previous = g_services;
+  g_services = services;
+  return previous;
+}
+
+QStringList qtFilterList(const QString& classicFilter) {
+  QStringList result;
+  const QStringList parts = classicFilter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    result << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns);
+  }
+  return result;
+}
