@@ -22,6 +22,7 @@ class QWidget;
 class QComboBox;
 class QFrame;
 class DriveComboBox;
+class RadioGroup;
 class DirectoryListBox;
 class FilterComboBox;
 class FileListBox;
@@ -161,9 +162,38 @@ public:
   void setupTagListPage();             // custom/  tag list page and lists dialog
   void setupIntegration();             // integration/ drops, Browse/Tools/Help menus
 
-  // ---------------------------------------------------------------- settings
+  // ---------------------------------------------------------------- settings (workspace/Settings.cpp)
   void readSettings();
   void writeSettings();
+  // Kept between runs in orvane.ini.
+  QString NetscapeLocation;
+  std::array<QString, 10> CustomOpen;
+  std::array<QString, 10> CustomClose;
+
+  // ---------------------------------------------------------------- controls shared between areas
+  std::array<QToolButton*, 10> sbC{};      // sbC1..sbC10, Custom page (custom/)
+  RadioGroup* rgDandDAudio = nullptr;       // Advanced page (dialogs/), read by drops and settings
+  QComboBox* cbTagList1 = nullptr;          // Tag List page (custom/)
+  QComboBox* cbTagList2 = nullptr;
+  QMenu* mmiHighlighter = nullptr;          // "Highlighter" submenu (workspace/EditCommands.cpp), placed in Tools
+
+  // ---------------------------------------------------------------- quick tags (core/QuickTags.cpp)
+
+  // ---------------------------------------------------------------- edit, search, print, highlighter (workspace/)
+
+  // ---------------------------------------------------------------- new page (workspace/NewPageCommand.cpp)
+
+  // ---------------------------------------------------------------- tables, frames, lists (dialogs/)
+
+  // ---------------------------------------------------------------- rule, colour, image, link, e-mail, font (dialogs/)
+
+  // ---------------------------------------------------------------- advanced page (dialogs/AdvancedPage.cpp)
+
+  // ---------------------------------------------------------------- style sheets (dialogs/StyleSheetsPage.cpp)
+
+  // ---------------------------------------------------------------- custom buttons and lists (custom/)
+
+  // ---------------------------------------------------------------- drops, previews, launching (integration/)
 
 protected:
   void showEvent(QShowEvent* event) override;
