@@ -133,7 +133,9 @@ void TPlusMemo::saveToFile(const QString& path) const {
   if (!file.open(QIODevice::WriteOnly)) throw AppError::cannotCreate(path);
   if (old.exists()) file.setPermissions(old.permissions());
   const qint64 length = textLength();
-  if (length > 0 && file.write(characterPointer(), length) != length) {
+  // QSaveFile does not notice a failure of the buffered flush inside commit() and would
+  // move a short file over the document: flush first and check.
+  if ((length > 0 && file.write(characterPointer(), length) != length) || !file.flush()) {
     file.cancelWriting();
     throw AppError::cannotCreate(path);
   }

@@ -1,0 +1,103 @@
+// The editor control on a large document: open, scroll, save, html2 at the caret and a
+// replace of one letter by two at every match. Run: build/editor_document_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "editor/core/TagInsertion.h"
+#include "platform/TPlusMemo.h"
+
+namespace {
+QTemporaryDir* g_dir = nullptr;
+
+long rssKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
+// A plausible page repeated to `bytes`: tags, attributes, text, CR LF line ends.
+QString makeDocument(const QString& name, qint64 bytes) {
+  const QString path = g_dir->filePath(name);
+  if (QFile::exists(path)) return path;
+  const QByteArray block =
+      "<TR><TD align=center bgcolor=\"#FFCC00\">Cell text with a <A href=\"page.html\">link</A></TD>\r\n"
+      "<TD><IMG src=\"images/pic.gif\" width=88 height=31 alt=\"a picture\"></TD></TR>\r\n"
+      "<P>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.</P>\r\n";
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  QByteArray chunk;
+  while (chunk.size() < 1 << 20) chunk += block;
+  for (qint64 written = 0; written < bytes; written += chunk.size()) file.write(chunk);
+  return path;
+}
+
+std::unique_ptr<TPlusMemo> shownMemo() {
+  auto memo = std::make_unique<TPlusMemo>();
+  memo->resize(1000, 800);
+  memo->show();
+  return memo;
+}
+
+void paintTopAndMiddle(TPlusMemo& memo) {
+  memo.grab();
+  const long lines = memo.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  memo.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, lines / 2);
+  memo.grab();
+}
+
+void BM_OpenAndScroll(benchmark::State& state) {
+  const QString path = makeDocument(QStringLiteral("doc%1.html").arg(state.range(0)), state.range(0) << 20);
+  long rss = 0;
+  for (auto _ : state) {
+    const long before = rssKiB();
+    auto memo = shownMemo();
+    memo->loadFromFile(path);
+    paintTopAndMiddle(*memo);
+    rss = rssKiB() - before;
+    state.counters["wrapped"] = memo->wrapActive() ? 1 : 0;
+  }
+  state.counters["rss_MiB"] = double(rss) / 1024.0;
+  state.counters["file_MiB"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenAndScroll)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Save(benchmark::State& state) {
+  const QString path = makeDocument(QStringLiteral("doc%1.html").arg(state.range(0)), state.range(0) << 20);
+  auto memo = shownMemo();
+  memo->loadFromFile(path);
+  const QString out = g_dir->filePath(QStringLiteral("saved.html"));
+  for (auto _ : state) memo->saveToFile(out);
+}
+BENCHMARK(BM_Save)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Html2AtCaret(benchmark::State& state) {
+  const QString path = makeDocument(QStringLiteral("doc50.html"), qint64(50) << 20);
+  auto memo = shownMemo();
+  memo->loadFromFile(path);
+  memo->setSelStart(memo->textLength() / 2);
+  memo->setSelLength(0);
+  paintTopAndMiddle(*memo);
+  for (auto _ : state) wrapSelection(*memo, "<B>", "</B>");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Html2AtCaret)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  g_dir = &dir;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

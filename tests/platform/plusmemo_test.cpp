@@ -1,0 +1,204 @@
+// The editor control: byte-exact loading and saving, the selection model, the modified
+// flag and change notification, and the failure paths of load and save.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/AppError.h"
+#include "platform/TPlusMemo.h"
+#include "tests/support/TestFiles.h"
+
+class PlusMemoTest : public QObject {
+  Q_OBJECT
+private slots:
+  void roundTripIsByteExact_data();
+  void roundTripIsByteExact();
+  void selectionModel_data();
+  void selectionModel();
+  void replaceSelectionKeepsNulAndMovesCaret();
+  void modifiedFlagAndNotification();
+  void loadingIsNotUndoable();
+  void unreadableFileRaisesAndKeepsText();
+  void failedSaveKeepsOldFile_data();
+  void failedSaveKeepsOldFile();
+  void saveKeepsPermissions();
+  void wrapFollowsDocumentSize();
+
+private:
+  QTemporaryDir m_dir;
+};
+
+void PlusMemoTest::roundTripIsByteExact_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::newRow("crlf") << QByteArray("<P>one</P>\r\n<P>two</P>\r\n");
+  QTest::newRow("lone cr") << QByteArray("a\rb\rc");
+  QTest::newRow("lone lf") << QByteArray("a\nb\nc\n");
+  QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\n\r");
+  QTest::newRow("nul byte") << QByteArray("before\0after", 12);
+  QByteArray high;
+  for (int c = 0x80; c <= 0xFF; ++c) high.append(char(c));
+  QTest::newRow("bytes 0x80-0xff, not utf-8") << (QByteArray("x") + high + QByteArray("\xC3(\xE2\x82"));
+  QTest::newRow("no final line break") << QByteArray("<HTML>\r\n</HTML>");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("valid utf-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\n");
+}
+
+void PlusMemoTest::roundTripIsByteExact() {
+  QFETCH(QByteArray, data);
+  const QString in = m_dir.filePath("in.html");
+  const QString out = m_dir.filePath("out.html");
+  QVERIFY(writeFileBytes(in, data));
+  TPlusMemo memo;
+  memo.loadFromFile(in);
+  QCOMPARE(memo.textLength(), int(data.size()));
+  QCOMPARE(memo.bytes(), data);
+  memo.saveToFile(out);
+  QCOMPARE(readFileBytes(out), data);
+}
+
+void PlusMemoTest::selectionModel_data() {
+  // Text "abcdef"; set start, then length; expect what the control reports back.
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("length");
+  QTest::addColumn<int>("expectStart");
+  QTest::addColumn<int>("expectLength");
+  QTest::addColumn<QByteArray>("selected");
+  QTest::newRow("forward") << 1 << 2 << 1 << 2 << QByteArray("bc");
+  QTest::newRow("backward") << 3 << -2 << 3 << -2 << QByteArray("bc");
+  QTest::newRow("caret only") << 4 << 0 << 4 << 0 << QByteArray();
+  QTest::newRow("past the end is cut") << 4 << 10 << 4 << 2 << QByteArray("ef");
+  QTest::newRow("before the start is cut") << 2 << -10 << 2 << -2 << QByteArray("ab");
+  QTest::newRow("start past the end is cut") << 50 << 0 << 6 << 0 << QByteArray();
+}
+
+void PlusMemoTest::selectionModel() {
+  QFETCH(int, start);
+  QFETCH(int, length);
+  TPlusMemo memo;
+  memo.setBytes("abcdef");
+  memo.setSelLength(0);
+  memo.setSelStart(start);
+  memo.setSelLength(length);
+  QTEST(memo.selStart(), "expectStart");
+  QTEST(memo.selLength(), "expectLength");
+  QTEST(memo.selectedBytes(), "selected");
+}
+
+void PlusMemoTest::replaceSelectionKeepsNulAndMovesCaret() {
+  TPlusMemo memo;
+  memo.setBytes("abcdef");
+  memo.setSelStart(4);
+  memo.setSelLength(-3);  // "bcd", made backwards
+  memo.replaceSelection(QByteArray("X\0Y", 3));
+  QCOMPARE(memo.bytes(), QByteArray("aX\0Yef", 6));
+  QCOMPARE(memo.selStart(), 4);
+  QCOMPARE(memo.selLength(), 0);
+  // Setting the start keeps a non-zero length.
+  memo.setSelLength(2);
+  memo.setSelStart(1);
+  QCOMPARE(memo.selStart(), 1);
+  QCOMPARE(memo.selLength(), 2);
+}
+
+void PlusMemoTest::modifiedFlagAndNotification() {
+  TPlusMemo memo;
+  QSignalSpy changed(&memo, &TPlusMemo::changed);
+  QVERIFY(!memo.modifiedFlag());
+  memo.replaceSelection(QByteArray("<B>"));
+  QVERIFY(memo.modifiedFlag());
+  QCOMPARE(changed.count(), 1);
+  memo.setModifiedFlag(false);
+  memo.setSelStart(0);
+  memo.setSelLength(3);
+  memo.replaceSelection(QByteArray());  // a deletion is a change too
+  QVERIFY(memo.modifiedFlag());
+  QCOMPARE(changed.count(), 2);
+  memo.setModifiedFlag(false);
+  memo.undo();  // undoing is a change of the text as well
+  QVERIFY(memo.modifiedFlag());
+  QCOMPARE(memo.bytes(), QByteArray("<B>"));
+}
+
+void PlusMemoTest::loadingIsNotUndoable() {
+  const QString path = m_dir.filePath("undo.txt");
+  QVERIFY(writeFileBytes(path, "loaded"));
+  TPlusMemo memo;
+  memo.setBytes("typed");
+  memo.loadFromFile(path);
+  QVERIFY(!memo.isUndoAvailable());
+  QCOMPARE(memo.bytes(), QByteArray("loaded"));
+}
+
+void PlusMemoTest::unreadableFileRaisesAndKeepsText() {
+  TPlusMemo memo;
+  memo.setBytes("kept");
+  const QString missing = m_dir.filePath("missing.html");
+  for (const QString& path : {missing, m_dir.path()}) {
+    try {
+      memo.loadFromFile(path);
+      QFAIL("no error raised");
+    } catch (const AppError& e) {
+      QCOMPARE(e.message(), QStringLiteral("Cannot open file %1").arg(path));
+    }
+    QCOMPARE(memo.bytes(), QByteArray("kept"));
+  }
+}
+
+void PlusMemoTest::failedSaveKeepsOldFile_data() {
+  QTest::addColumn<int>("size");
+  QTest::addColumn<int>("limit");
+  // A small document goes through the file's write buffer and fails only when flushed.
+  QTest::newRow("small document, buffered") << 5000 << 10;
+  QTest::newRow("large document, written at once") << 100000 << 1000;
+}
+
+void PlusMemoTest::failedSaveKeepsOldFile() {
+  QFETCH(int, size);
+  QFETCH(int, limit);
+  const QString path = m_dir.filePath("full.html");
+  QVERIFY(writeFileBytes(path, "old contents"));
+  TPlusMemo memo;
+  memo.setBytes(QByteArray(size, 'x'));
+  {
+    FileSizeLimit diskFull(limit);
+    try {
+      memo.saveToFile(path);
+      QFAIL("no error raised");
+    } catch (const AppError& e) {
+      QCOMPARE(e.message(), QStringLiteral("Cannot create file %1").arg(path));
+    }
+  }
+  QCOMPARE(readFileBytes(path), QByteArray("old contents"));
+  // No temporary file is left behind.
+  QCOMPARE(QDir(m_dir.path()).entryList({"full.html*"}, QDir::Files | QDir::Hidden), QStringList{"full.html"});
+  // A folder that does not exist cannot be written either.
+  const QString nowhere = m_dir.filePath("no/such/folder/x.html");
+  QVERIFY_THROWS_EXCEPTION(AppError, memo.saveToFile(nowhere));
+}
+
+void PlusMemoTest::saveKeepsPermissions() {
+  const QString path = m_dir.filePath("perm.sh");
+  QVERIFY(writeFileBytes(path, "old"));
+  const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup;
+  QVERIFY(QFile::setPermissions(path, perms));
+  TPlusMemo memo;
+  memo.setBytes("new");
+  memo.saveToFile(path);
+  QCOMPARE(readFileBytes(path), QByteArray("new"));
+  QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+           perms);
+}
+
+void PlusMemoTest::wrapFollowsDocumentSize() {
+  TPlusMemo memo;
+  memo.setBytes("small");
+  QVERIFY(memo.wrapActive());
+  memo.setBytes(QByteArray(TPlusMemo::WrapLimitBytes + 10, 'a'));
+  QVERIFY(!memo.wrapActive());
+  memo.clearText();
+  QVERIFY(memo.wrapActive());
+}
+
+QTEST_MAIN(PlusMemoTest)
+#include "plusmemo_test.moc"

@@ -1,0 +1,39 @@
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+bool writeFileBytes(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(data) == data.size();
+}
+
+QByteArray readFileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+FileSizeLimit::FileSizeLimit(long long bytes) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  m_oldSoft = old.rlim_cur;
+  m_oldHard = old.rlim_max;
+  m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old;
+  limit.rlim_cur = rlim_t(bytes);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit old{};
+  old.rlim_cur = rlim_t(m_oldSoft);
+  old.rlim_max = rlim_t(m_oldHard);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, m_oldHandler);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Small file helpers for tests.
+#include <QByteArray>
+#include <QString>
+
+// Writes `data` to `path`, creating folders on the way; fails the test when it cannot.
+bool writeFileBytes(const QString& path, const QByteArray& data);
+// The file's bytes, or an empty array when it cannot be read.
+QByteArray readFileBytes(const QString& path);
+
+// Limits the size of files this process may write (bytes) while it lives; writes past the
+// limit fail as on a full disk, also for root. SIGXFSZ is ignored meanwhile.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(long long bytes);
+  ~FileSizeLimit();
+
+private:
+  unsigned long long m_oldSoft = 0;
+  unsigned long long m_oldHard = 0;
+  void (*m_oldHandler)(int) = nullptr;
+};
