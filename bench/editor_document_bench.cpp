@@ -78,16 +78,17 @@ void BM_Save(benchmark::State& state) {
 BENCHMARK(BM_Save)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Html2AtCaret(benchmark::State& state) {
-  const QString path = makeDocument(QStringLiteral("doc50.html"), qint64(50) << 20);
+  const QString path = makeDocument(QStringLiteral("doc%1.html").arg(state.range(1)), state.range(1) << 20);
   auto memo = shownMemo();
   memo->loadFromFile(path);
-  memo->setSelStart(memo->textLength() / 2);
+  // Arg: where the caret stands, in percent of the text.
+  memo->setSelStart(int(qint64(memo->textLength()) * state.range(0) / 100));
   memo->setSelLength(0);
   paintTopAndMiddle(*memo);
   for (auto _ : state) wrapSelection(*memo, "<B>", "</B>");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Html2AtCaret)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Html2AtCaret)->Args({50, 50})->Args({50, 1})->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,10 +26,7 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
     if (c != ',' && c != '.' && c != ':' && c != ';') wordChars.append(char(c));
   SendScintilla(SCI_SETWORDCHARS, 0UL, wordChars.constData());
 
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(documentFont());
   setCaretWidth(2);
   setIndentationsUseTabs(true);
   setMarginWidth(1, 0);
@@ -45,6 +42,15 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
 
 TPlusMemo::~TPlusMemo() = default;
 
+QFont TPlusMemo::documentFont() {
+  // A sans-serif face 13 pixels high at 96 dpi. Given in points, because Scintilla's styles
+  // (and so printing) know only point sizes.
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(10);
+  return font;
+}
+
 int TPlusMemo::selStart() const { return int(SendScintilla(SCI_GETANCHOR)); }
 
 int TPlusMemo::selLength() const { return int(SendScintilla(SCI_GETCURRENTPOS) - SendScintilla(SCI_GETANCHOR)); }
@@ -56,7 +62,24 @@ int TPlusMemo::textLength() const { return int(SendScintilla(SCI_GETLENGTH)); }
 int TPlusMemo::clampPosition(int position) const { return qBound(0, position, textLength()); }
 
 void TPlusMemo::setAnchorAndCaret(int anchor, int caret) {
-  SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(caret));
+  // Unlike SCI_SETSEL these two do not lay out the caret's line to scroll it into view;
+  // a command that moves the selection many times scrolls once, when it is done.
+  SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(anchor));
+  SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+  scheduleScrollToCaret();
+}
+
+void TPlusMemo::scheduleScrollToCaret() {
+  if (m_scrollPending) return;
+  m_scrollPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_scrollPending = false;
+        SendScintilla(SCI_CHOOSECARETX);
+        SendScintilla(SCI_SCROLLCARET);
+      },
+      Qt::QueuedConnection);
 }
 
 void TPlusMemo::setSelLength(int length) {
@@ -80,7 +103,6 @@ void TPlusMemo::replaceSelection(const QByteArray& text) {
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
   const int end = from + int(text.size());
   setAnchorAndCaret(end, end);
-  SendScintilla(SCI_SCROLLCARET);
 }
 
 QByteArray TPlusMemo::selectedBytes() const {
@@ -162,11 +184,7 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   setLexer(m_lexer);
   delete old;
   // setLexer resets fonts; the documents keep their own.
-  if (!m_lexer) {
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setPixelSize(13);
-    setFont(f);
-  }
+  if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
 }
 

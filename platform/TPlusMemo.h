@@ -24,6 +24,9 @@ public:
   explicit TPlusMemo(QWidget* parent = nullptr);
   ~TPlusMemo() override;
 
+  // The documents' font.
+  static QFont documentFont();
+
   // --- selection model ---
   int selStart() const;
   int selLength() const;
@@ -83,11 +86,13 @@ private:
                   int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
   void applyWrapPolicy();
   void setAnchorAndCaret(int anchor, int caret);
+  void scheduleScrollToCaret();
   int clampPosition(int position) const;
 
   bool m_modified = false;
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
+  bool m_scrollPending = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
 };

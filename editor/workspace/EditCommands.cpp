@@ -1,3 +1,219 @@
-#include "editor/workspace/corvane.h"
+// The Edit and Search menus, the clipboard buttons, printing and the highlighter choice.
+// All of them act on the active document.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
 
-void TForm1::setupEditCommands() {}
+#include "editor/workspace/TextSearch.h"
+#include "editor/workspace/cFindDialog.h"
+#include "editor/workspace/cReplaceDialog.h"
+#include "editor/workspace/corvane.h"
+#include "platform/AppError.h"
+#include "platform/TPlusMemoPrinter.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+bool clipboardHoldsText() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+// Selects the match at `at`: downwards the selection start goes behind the match with a
+// negative length, upwards onto it with a positive one, so the next search in the same
+// direction goes past it.
+void selectMatch(TPlusMemo& memo, int at, int length, bool down) {
+  memo.setSelLength(0);
+  memo.setSelStart(down ? at + length : at);
+  memo.setSelLength(down ? -length : length);
+}
+
+// Keeps a batch of edits open while a command runs, also when it stops on an error.
+class EditBatch {
+public:
+  explicit EditBatch(TPlusMemo& memo) : m_memo(memo) { m_memo.beginBatch(); }
+  ~EditBatch() { m_memo.endBatch(); }
+
+private:
+  TPlusMemo& m_memo;
+};
+
+}  // namespace
+
+void TForm1::setupEditCommands() {
+  auto item = [](QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  mmiUndo = item(mmEdit, "mmiUndo", QStringLiteral("&Undo"));
+  mmiRedo = item(mmEdit, "mmiRedo", QStringLiteral("&Redo"));
+  mmEdit->addSeparator();
+  mmiCut = item(mmEdit, "mmiCut", QStringLiteral("Cu&t"));
+  mmiCopy = item(mmEdit, "mmiCopy", QStringLiteral("&Copy"));
+  mmiPaste = item(mmEdit, "mmiPaste", QStringLiteral("&Paste"));
+  mmiSelectAll = item(mmEdit, "mmiSelectAll", QStringLiteral("Se&lect All"));
+  mmiFind = item(mmSearch, "mmiFind", QStringLiteral("&Find"));
+  mmiFindAgain = item(mmSearch, "mmiFindAgain", QStringLiteral("Find Again"));
+  mmiFindAgain->setShortcut(QKeySequence(Qt::Key_F3));
+  // F3 also works while the find dialog has the focus.
+  mmiFindAgain->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(mmiFindAgain);
+  mmiReplace = item(mmSearch, "mmiReplace", QStringLiteral("&Replace"));
+
+  // Placed at the end of the Tools menu by the integration area.
+  mmiHighlighter = new QMenu(QStringLiteral("Highlighter"), this);
+  mmiHighlighter->setObjectName(QStringLiteral("mmiHighlighter"));
+  mmiHighlightNone = item(mmiHighlighter, "mmiHighlightNone", QStringLiteral("None"));
+  mmiHighlighterHTML = item(mmiHighlighter, "mmiHighlighterHTML", QStringLiteral("HTML"));
+  mmiHIghlightOOP = item(mmiHighlighter, "mmiHIghlightOOP", QStringLiteral("Object Pascal"));
+
+  FindDialog1 = new TFindDialog(this);
+  ReplaceDialog1 = new TReplaceDialog(this);
+  pmpPrint = std::make_shared<TPlusMemoPrinter>();
+
+  connect(mmEdit, &QMenu::aboutToShow, this, [this] { runGuarded([this] { mmiEditClick(); }); });
+  connectClick(mmiUndo, &TForm1::mmiUndoClick);
+  connectClick(mmiRedo, &TForm1::mmiRedoClick);
+  connectClick(mmiCut, &TForm1::mmiCutClick);
+  connectClick(sbCut, &TForm1::mmiCutClick);
+  connectClick(mmiCopy, &TForm1::mmiCopyClick);
+  connectClick(sbCopy, &TForm1::mmiCopyClick);
+  connectClick(mmiPaste, &TForm1::mmiPasteClick);
+  connectClick(sbPaste, &TForm1::mmiPasteClick);
+  connectClick(mmiSelectAll, &TForm1::mmiSelectAllClick);
+  connectClick(mmiFind, &TForm1::sbFindClick);
+  connectClick(sbFind, &TForm1::sbFindClick);
+  connectClick(mmiFindAgain, &TForm1::FindDialog1Find);
+  connectClick(mmiReplace, &TForm1::sbReplaceClick);
+  connectClick(sbReplace, &TForm1::sbReplaceClick);
+  connectClick(mmiPrint, &TForm1::sbPrintClick);
+  connectClick(sbPrint, &TForm1::sbPrintClick);
+  connectClick(mmiHighlightNone, &TForm1::mmiHighlightNoneClick);
+  connectClick(mmiHighlighterHTML, &TForm1::mmiHighlighterHTMLClick);
+  connectClick(mmiHIghlightOOP, &TForm1::mmiHIghlightOOPClick);
+  connect(FindDialog1, &TFindDialog::find, this, [this] { runGuarded([this] { FindDialog1Find(); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::find, this, [this] { runGuarded([this] { ReplaceDialog1Find(); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::replace, this,
+          [this] { runGuarded([this] { ReplaceDialog1Replace(false); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::replaceAll, this,
+          [this] { runGuarded([this] { ReplaceDialog1Replace(true); }); });
+}
+
+// ---------------------------------------------------------------- Edit menu
+
+void TForm1::mmiEditClick() {
+  mmiPaste->setEnabled(clipboardHoldsText());
+  mmiUndo->setEnabled(ActiveMemo->isUndoAvailable());
+  mmiRedo->setEnabled(ActiveMemo->isRedoAvailable());
+  const bool selected = ActiveMemo->selLength() != 0;
+  mmiCut->setEnabled(selected);
+  mmiCopy->setEnabled(selected);
+  mmiSelectAll->setEnabled(true);
+}
+
+void TForm1::mmiUndoClick() { ActiveMemo->undo(); }
+
+void TForm1::mmiRedoClick() { ActiveMemo->redo(); }
+
+void TForm1::mmiCutClick() {
+  if (ActiveMemo->selLength() != 0) ActiveMemo->cut();
+}
+
+void TForm1::mmiCopyClick() {
+  if (ActiveMemo->selLength() != 0) ActiveMemo->copy();
+}
+
+void TForm1::mmiPasteClick() {
+  if (clipboardHoldsText()) ActiveMemo->paste();
+}
+
+void TForm1::mmiSelectAllClick() { ActiveMemo->selectAll(); }
+
+// ---------------------------------------------------------------- find and replace
+
+bool TForm1::searchActiveDocument(const QByteArray& findText, const SearchOptions& options) {
+  TPlusMemo& memo = *ActiveMemo;
+  const int at = ::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  if (at < 0) {
+    ui().beep();
+    ui().showMessage(QStringLiteral("\"") + QString::fromUtf8(findText) + QStringLiteral("\" not found."));
+    return false;
+  }
+  selectMatch(memo, at, int(findText.size()), options.down);
+  memo.setFocus();
+  memo.ensureCursorVisible();
+  return true;
+}
+
+void TForm1::sbFindClick() { FindDialog1->execute(); }
+
+void TForm1::FindDialog1Find() { searchActiveDocument(FindDialog1->findText(), FindDialog1->options()); }
+
+void TForm1::sbReplaceClick() { ReplaceDialog1->execute(); }
+
+void TForm1::ReplaceDialog1Find() { searchActiveDocument(ReplaceDialog1->findText(), ReplaceDialog1->options()); }
+
+void TForm1::ReplaceDialog1Replace(bool all) {
+  if (all) {
+    DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
+  } else {
+    DoReplace(ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
+  }
+}
+
+void TForm1::DoReplace(const QByteArray& findText, const QByteArray& replaceText) {
+  // Only a selection that is the search text is replaced; an empty search text never
+  // matches, so nothing is inserted at a bare caret.
+  const QByteArray selected = ActiveMemo->selectedBytes();
+  if (!selected.isEmpty() && sameTextIgnoringAsciiCase(selected, findText)) ActiveMemo->replaceSelection(replaceText);
+  ActiveMemo->setFocus();
+}
+
+void TForm1::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options) {
+  TPlusMemo& memo = *ActiveMemo;
+  {
+    // One undo step, and the matches behind the caret go in as one change built in a
+    // single pass: a million separate edits would take minutes.
+    EditBatch batch(memo);
+    DoReplace(findText, replaceText);
+    const ReplaceAllResult result = replaceAllFrom(memo.characterPointer(), memo.textLength(), memo.selStart(),
+                                                   findText, replaceText, options.wholeWord, options.matchCase);
+    if (result.count > 0) {
+      memo.setSelLength(0);
+      memo.setSelStart(result.from);
+      memo.setSelLength(result.to - result.from);
+      memo.replaceSelection(result.replacement);
+    }
+  }
+  memo.ensureCursorVisible();
+  ui().beep();
+  ui().showMessage(QStringLiteral("Search from Cursor to End of File Complete."));
+}
+
+// ---------------------------------------------------------------- printing
+
+void TForm1::sbPrintClick() {
+  pmpPrint->PlusMemo = ActiveMemo;
+  pmpPrint->LeftMargin = 1.0;
+  pmpPrint->RightMargin = 1.0;
+  pmpPrint->HeaderText = ActiveEdit->text();
+  pmpPrint->Print();
+}
+
+// ---------------------------------------------------------------- highlighter
+
+void TForm1::setActiveHighlighter(TPlusMemo::Highlighter kind) {
+  ActiveMemo->setHighlighter(kind);
+  ActiveMemo->recolor();
+}
+
+void TForm1::mmiHighlightNoneClick() { setActiveHighlighter(TPlusMemo::Highlighter::None); }
+
+void TForm1::mmiHighlighterHTMLClick() { setActiveHighlighter(TPlusMemo::Highlighter::Html); }
+
+void TForm1::mmiHIghlightOOPClick() { setActiveHighlighter(TPlusMemo::Highlighter::Pascal); }

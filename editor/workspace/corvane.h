@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 #include "platform/PathParts.h"
 #include "platform/TColor.h"
@@ -26,6 +27,15 @@ class RadioGroup;
 class DirectoryListBox;
 class FilterComboBox;
 class FileListBox;
+class TDlgTagandAttrib;
+struct ListInsertion;
+class THelpWindow;
+class QMimeData;
+class TFindDialog;
+class TReplaceDialog;
+class TPlusMemoPrinter;
+class TdlgNew;
+struct SearchOptions;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -165,6 +175,8 @@ public:
   // ---------------------------------------------------------------- settings (workspace/Settings.cpp)
   void readSettings();
   void writeSettings();
+  // AppPath + "orvane.ini".
+  QString settingsFileName() const;
   // Kept between runs in orvane.ini.
   QString NetscapeLocation;
   std::array<QString, 10> CustomOpen;
@@ -178,22 +190,202 @@ public:
   QMenu* mmiHighlighter = nullptr;          // "Highlighter" submenu (workspace/EditCommands.cpp), placed in Tools
 
   // ---------------------------------------------------------------- quick tags (core/QuickTags.cpp)
+  // The buttons themselves are found by objectName; the rows are in core/QuickTags.h.
+  QMenu* pmClear = nullptr;
+  QMenu* pmAlign = nullptr;
+  QMenu* pmTarget = nullptr;
+  void sbClearClick();
+  void sbAlignClick();
+  void sbTargetClick();
+  // Runs the text command of one quick-tag row (html1 or html2 with its texts).
+  void quickTagClick(const struct QuickTagRow& row);
+  // Opens a popup menu with its top left corner just below `button`.
+  void popupBelow(QMenu* menu, const QWidget* button);
 
   // ---------------------------------------------------------------- edit, search, print, highlighter (workspace/)
+  QAction* mmiUndo = nullptr;
+  QAction* mmiRedo = nullptr;
+  QAction* mmiCut = nullptr;
+  QAction* mmiCopy = nullptr;
+  QAction* mmiPaste = nullptr;
+  QAction* mmiSelectAll = nullptr;
+  QAction* mmiFind = nullptr;
+  QAction* mmiFindAgain = nullptr;
+  QAction* mmiReplace = nullptr;
+  QAction* mmiHighlightNone = nullptr;
+  QAction* mmiHighlighterHTML = nullptr;
+  QAction* mmiHIghlightOOP = nullptr;
+  TFindDialog* FindDialog1 = nullptr;
+  TReplaceDialog* ReplaceDialog1 = nullptr;
+  // The printing component; an output file name set on it sends the pages to a PDF file.
+  std::shared_ptr<TPlusMemoPrinter> pmpPrint;
+
+  void mmiEditClick();
+  void mmiUndoClick();
+  void mmiRedoClick();
+  void mmiCutClick();
+  void mmiCopyClick();
+  void mmiPasteClick();
+  void mmiSelectAllClick();
+  void sbFindClick();
+  void FindDialog1Find();
+  void sbReplaceClick();
+  void ReplaceDialog1Find();
+  // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
+  void ReplaceDialog1Replace(bool all);
+  void DoReplace(const QByteArray& findText, const QByteArray& replaceText);
+  void DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
+  void sbPrintClick();
+  void mmiHighlightNoneClick();
+  void mmiHighlighterHTMLClick();
+  void mmiHIghlightOOPClick();
+  // Searches the active document from its selection start; a match is selected, else the
+  // not-found message. True when found.
+  bool searchActiveDocument(const QByteArray& findText, const SearchOptions& options);
+  void setActiveHighlighter(TPlusMemo::Highlighter kind);
 
   // ---------------------------------------------------------------- new page (workspace/NewPageCommand.cpp)
+  void mmiNewClick();
+  // Adds the page skeleton of the dialog's answers to the active document.
+  void addPageSkeleton(const TdlgNew& dialog);
 
   // ---------------------------------------------------------------- tables, frames, lists (dialogs/)
+  void sbTableWizClick();
+  void sbFrameWizardClick();
+  void sbOrderedListClick();
+  void sbUnorderedListClick();
+  void sbDefinitionListClick();
+  // Inserts a builder's pieces with html1, one call each, then raises the error that
+  // stopped the build, if any.
+  void insertPieces(const struct Pieces& pieces);
+  // Asks before a table or list of many lines goes in and refuses an absurd one.
+  bool confirmLargeInsert(qint64 lines, const QString& what);
 
   // ---------------------------------------------------------------- rule, colour, image, link, e-mail, font (dialogs/)
+  void sbHRClick();
+  void sbColorClick();
+  void sbImageClick();
+  void sbLinkClick();
+  void sbEMailClick();
+  void sbFontSelectClick();
+  // Wraps the selection in `link` and puts `description` in front of the old selection.
+  void insertLinkWithDescription(const struct TagPair& link, const QString& description);
 
   // ---------------------------------------------------------------- advanced page (dialogs/AdvancedPage.cpp)
+  QToolButton* sbBGSound = nullptr;
+  QToolButton* sbMarquee = nullptr;
+  QToolButton* sbJavaScript = nullptr;
+  QToolButton* sbForm = nullptr;
+  QToolButton* sbFormInput = nullptr;
+  QToolButton* sbFormMenu = nullptr;
+  QToolButton* sbFormMnuItm = nullptr;
+  QToolButton* sbFormSubmit = nullptr;
+  QToolButton* sbFormReset = nullptr;
+  QToolButton* sbFormGButton = nullptr;
+  QMenu* pmFormInput = nullptr;
+  void sbBGSoundClick();
+  void sbMarqueeClick();
+  void sbJavaScriptClick();
+  void sbFormClick();
+  void sbFormInputClick();
+  void sbFormMenuClick();
+  void sbFormMnuItmClick();
+  void sbFormSubmitClick();
+  void sbFormResetClick();
+  void sbFormGButtonClick();
+  void pmiFormTextClick();
+  void pmiFormPasswordClick();
+  void pmiFormTextAreaClick();
+  void pmiFormRadioClick();
+  void pmiFormCheckboxClick();
+  void pmiFormHiddenClick();
+  // Writes a block piece by piece with the editor's replace-selection, leaving the caret inside it.
+  void writeCaretBlock(const struct CaretBlock& block);
 
   // ---------------------------------------------------------------- style sheets (dialogs/StyleSheetsPage.cpp)
+  QToolButton* CSS = nullptr;
+  QToolButton* sbStyle = nullptr;
+  QToolButton* sbStyTypeClass = nullptr;
+  QToolButton* sbStyleDiv = nullptr;
+  QToolButton* sbStyleSpan = nullptr;
+  QToolButton* sbStyleParagraph = nullptr;
+  QToolButton* sbStyleLink = nullptr;
+  QToolButton* sbStyImage = nullptr;
+  void CSSClick();
+  void sbStyleClick();
+  void sbStyTypeClassClick();
+  void sbStyleDivClick();
+  void sbStyleSpanClick();
+  void sbStyleParagraphClick();
+  void sbStyleLinkClick();
+  void sbStyImageClick();
+  // Asks for a class name and wraps the selection in `tag` carrying it.
+  void wrapInClassElement(const QString& tag);
 
   // ---------------------------------------------------------------- custom buttons and lists (custom/)
+  QToolButton* sbSetupCustom = nullptr;
+  QToolButton* sbTagList1 = nullptr;
+  QToolButton* sbTagList2 = nullptr;
+  // The lists dialog, created once with the window and shown again and again.
+  TDlgTagandAttrib* DlgTagandAttrib = nullptr;
+  void sbSetupCustomClick();
+  void sbC1Click();
+  void sbC2Click();
+  void sbC3Click();
+  void sbC4Click();
+  void sbC5Click();
+  void sbC6Click();
+  void sbC7Click();
+  void sbC8Click();
+  void sbC9Click();
+  void sbC10Click();
+  // Inserts custom button n's (1..10) texts.
+  void customButtonClick(int n);
+  void sbTagList1Click();
+  void sbTagList2Click();
+  void sbListsClick();
+  // Inserts what a picked list entry stands for: wrapped around the selection or at its start.
+  void insertListEntry(const ListInsertion& insertion);
+
 
   // ---------------------------------------------------------------- drops, previews, launching (integration/)
+  QAction* mmiQuickView = nullptr;
+  QAction* mmiLinkView = nullptr;
+  QAction* mmiDefault = nullptr;
+  QAction* mmiIE = nullptr;
+  QAction* mmiNetscape = nullptr;
+  QAction* mmiNetscapeLocate = nullptr;
+  QAction* mmiFTP = nullptr;
+  QAction* mmiSpell = nullptr;
+  QAction* mmiexplore = nullptr;
+  QAction* mmiHelp1 = nullptr;
+  QAction* mmiAbout = nullptr;
+  THelpWindow* HelpWindow1 = nullptr;  // made on first use
+
+  // Whether an editor control takes a drag from `source` (the file list or an editor).
+  bool Memo1DragOver(const QObject* source) const;
+  // A drop on editor `sender`; from the file list, the dragged file (from `data`, else the
+  // list's selected file) goes into the active document.
+  void Memo1DragDrop(QObject* sender, const QObject* source, const QMimeData* data);
+  void FileListBox1KeyPress(QChar key);
+  // Inserts the tag for `file` by its extension at the active document's selection.
+  void insertDroppedFile(const QString& file);
+  // The chosen sound form of drops (the default when the Advanced page has none).
+  int dropAudioForm() const;
+  void sbBrowserClick();
+  void mmiIEClick();
+  void mmiNetscapeClick();
+  void mmiNetscapeLocateClick();
+  void mmiQuickViewClick();
+  void mmiLinkViewClick();
+  void mmiFTPClick();
+  void mmiexploreClick();
+  void mmiSpellClick();
+  void mmiHelp1Click();
+  void mmiAboutClick();
+  // With unsaved changes in the active document: beeps, shows `message` and returns true.
+  bool refuseUnsavedDocument(const QString& message);
+
 
 protected:
   void showEvent(QShowEvent* event) override;

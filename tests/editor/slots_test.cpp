@@ -69,8 +69,10 @@ QStringList SlotsTest::visibleCaptions() const {
 
 void SlotsTest::init() {
   m_dir = new QTemporaryDir;
+  QVERIFY(copyEditorDataFiles(m_dir->path()));
   m_ui = new FakeUi;
   m_form = new TForm1(m_dir->path());
+  QCOMPARE(m_ui->texts("error"), QStringList());
   m_form->show();
 }
 
@@ -250,7 +252,6 @@ void SlotsTest::saveAsOverwriteQuestion() {
   QCOMPARE(readFileBytes(existing), written ? QByteArray("changed mine") : QByteArray("old"));
   QCOMPARE(m_form->ActiveEdit->text(), written ? existing : path("mine.html"));
   QCOMPARE(m_form->ActiveMemo->modifiedFlag(), !written);
-  QCOMPARE(m_ui->lastSaveSpec.initialDir, QString());
   // The next save-as starts in the folder chosen this time, whatever the answer.
   m_ui->saveChoices.enqueue(std::nullopt);
   m_form->SaveActiveFileAs();

@@ -19,6 +19,15 @@ QByteArray readFileBytes(const QString& path) {
   return file.readAll();
 }
 
+bool copyEditorDataFiles(const QString& folder) {
+  const QDir data(qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/editor/data"));
+  const QStringList names = data.entryList(QDir::Files);
+  if (names.isEmpty()) return false;
+  for (const QString& name : names)
+    if (!QFile::copy(data.filePath(name), QDir(folder).filePath(name))) return false;
+  return true;
+}
+
 FileSizeLimit::FileSizeLimit(long long bytes) {
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);

@@ -8,6 +8,10 @@ bool writeFileBytes(const QString& path, const QByteArray& data);
 // The file's bytes, or an empty array when it cannot be read.
 QByteArray readFileBytes(const QString& path);
 
+// Copies the editor's data files (list files, help) into `folder`, as they sit beside the
+// program, so a window made on that folder starts as installed.
+bool copyEditorDataFiles(const QString& folder);
+
 // Limits the size of files this process may write (bytes) while it lives; writes past the
 // limit fail as on a full disk, also for root. SIGXFSZ is ignored meanwhile.
 class FileSizeLimit {

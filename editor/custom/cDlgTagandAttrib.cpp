@@ -1,0 +1,81 @@
+#include "editor/custom/cDlgTagandAttrib.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "editor/custom/ListFiles.h"
+#include "platform/AppError.h"
+
+TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWidget* parent)
+    : QDialog(parent, Qt::Tool), m_inserter(std::move(inserter)) {
+  setObjectName(QStringLiteral("TDlgTagandAttrib"));
+  setWindowTitle(QStringLiteral("Tags and Attributes"));
+  resize(300, 340);
+  auto* outer = new QVBoxLayout(this);
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setToolTip(
+      QStringLiteral("Double Click on the Tag or Attribute to enter on form.  Cancel when finished."));
+  outer->addWidget(PageControl1, 1);
+  ListBoxTags = addListPage(TabSheet1, "TabSheet1", QStringLiteral("HTML Tags"), "ListBoxTags");
+  ListBoxAttrib = addListPage(TabSheet2, "TabSheet2", QStringLiteral("Attributes"), "ListBoxAttrib");
+  ListBoxSC = addListPage(TabSheet3, "TabSheet3", QStringLiteral("Special Characters"), "ListBoxSC");
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  buttons->addWidget(CancelBtn);
+  outer->addLayout(buttons);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ListBoxTags, &QListWidget::itemDoubleClicked, this,
+          [this] { runGuarded([this] { ListBoxTagsDblClick(); }); });
+  connect(ListBoxAttrib, &QListWidget::itemDoubleClicked, this,
+          [this] { runGuarded([this] { ListBoxAttribDblClick(); }); });
+  connect(ListBoxSC, &QListWidget::itemDoubleClicked, this, [this] { runGuarded([this] { ListBoxSCDblClick(); }); });
+
+  fillFromFile(ListBoxTags, folder + QStringLiteral("tag.lst"));
+  fillFromFile(ListBoxAttrib, folder + QStringLiteral("attrib.lst"));
+  fillFromFile(ListBoxSC, folder + QStringLiteral("spc.lst"));
+  PageControl1->setCurrentWidget(TabSheet1);
+}
+
+QListWidget* TDlgTagandAttrib::addListPage(QWidget*& page, const char* pageName, const QString& caption,
+                                           const char* listName) {
+  page = new QWidget(PageControl1);
+  page->setObjectName(QLatin1String(pageName));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto* list = new QListWidget(page);
+  list->setObjectName(QLatin1String(listName));
+  layout->addWidget(list);
+  PageControl1->addTab(page, caption);
+  return list;
+}
+
+void TDlgTagandAttrib::fillFromFile(QListWidget* list, const QString& path) {
+  runGuarded([&] { list->addItems(readListFile(path)); });
+}
+
+std::optional<QString> TDlgTagandAttrib::selectedEntry(const QListWidget* list) {
+  const QListWidgetItem* item = list->currentItem();
+  if (!item || !item->isSelected()) return std::nullopt;
+  return item->text();
+}
+
+void TDlgTagandAttrib::ListBoxTagsDblClick() {
+  const auto entry = selectedEntry(ListBoxTags);
+  if (!entry) return;
+  m_inserter(tagEntryInsertion(*entry));
+}
+
+void TDlgTagandAttrib::ListBoxAttribDblClick() {
+  if (const auto entry = selectedEntry(ListBoxAttrib)) m_inserter({false, attributeEntryInsertion(*entry), QString()});
+}
+
+void TDlgTagandAttrib::ListBoxSCDblClick() {
+  if (const auto entry = selectedEntry(ListBoxSC)) m_inserter({false, characterEntryInsertion(*entry), QString()});
+}

@@ -1,0 +1,75 @@
+#include "editor/custom/cdlgCustom.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int customButtonNumber(const QString& text) {
+  for (int n = 1; n <= 10; ++n)
+    if (text == QString::number(n)) return n;
+  return 0;
+}
+
+TdlgCustom::TdlgCustom(std::function<CustomButtonDefinition(int)> definitionOf, QWidget* parent)
+    : QDialog(parent, Qt::Tool), m_definitionOf(std::move(definitionOf)) {
+  setObjectName(QStringLiteral("TdlgCustom"));
+  setWindowTitle(QStringLiteral("Dialog"));
+  auto* outer = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid);
+
+  auto row = [&](int r, QLabel*& label, const char* labelName, const QString& caption, QWidget* field,
+                 const char* name, const QString& hint) {
+    label = new QLabel(caption, this);
+    label->setObjectName(QLatin1String(labelName));
+    label->setBuddy(field);
+    field->setObjectName(QLatin1String(name));
+    field->setToolTip(hint);
+    grid->addWidget(label, r, 0);
+    grid->addWidget(field, r, 1);
+  };
+  cbButtonNumber = new QComboBox(this);
+  cbButtonNumber->setEditable(true);
+  cbButtonNumber->setInsertPolicy(QComboBox::NoInsert);
+  for (int n = 1; n <= 10; ++n) cbButtonNumber->addItem(QString::number(n));
+  cbButtonNumber->setCurrentIndex(-1);
+  cbButtonNumber->setEditText(QString());
+  row(0, Label1, "Label1", QStringLiteral("Button #:"), cbButtonNumber, "cbButtonNumber",
+      QStringLiteral("Select button to configure (1-10)"));
+  edtCaption = new QLineEdit(this);
+  row(1, Label2, "Label2", QStringLiteral("Button Caption:"), edtCaption, "edtCaption",
+      QStringLiteral("Caption for button"));
+  edtOpeningTag = new QLineEdit(this);
+  row(2, Label3, "Label3", QStringLiteral("Opening Tag:"), edtOpeningTag, "edtOpeningTag",
+      QStringLiteral("Type the opening tag"));
+  edtClosingTag = new QLineEdit(this);
+  row(3, Label4, "Label4", QStringLiteral("Closing Tag:"), edtClosingTag, "edtClosingTag",
+      QStringLiteral("Type the closing tag."));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  outer->addLayout(buttons);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbButtonNumber, &QComboBox::editTextChanged, this, [this] { cbButtonNumberChange(); });
+}
+
+void TdlgCustom::cbButtonNumberChange() {
+  const int n = customButtonNumber(cbButtonNumber->currentText());
+  if (n == 0) return;
+  const CustomButtonDefinition d = m_definitionOf(n);
+  edtCaption->setText(d.caption);
+  edtOpeningTag->setText(d.openText);
+  edtClosingTag->setText(d.closeText);
+}

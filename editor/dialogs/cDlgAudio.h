@@ -1,0 +1,22 @@
+#pragma once
+#include <QDialog>
+
+class FilePickButton;
+class QLineEdit;
+class RadioGroup;
+
+// "Audio": the background sound's path and the form of its tag.
+class TdlgAudio : public QDialog {
+  Q_OBJECT
+public:
+  // `base` is what a picked file is made relative to: the page's path, or a folder ending in a separator.
+  TdlgAudio(const QString& base, QWidget* parent = nullptr);
+
+  QLineEdit* EditAudioFn;
+  FilePickButton* BtnAudFnEdit;
+  RadioGroup* RGAudio;
+
+private:
+  void BtnAudFnEditChange();
+  QString m_base;
+};

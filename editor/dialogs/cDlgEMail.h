@@ -1,0 +1,14 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+
+// "E-Mail": address and description of a mailto link.
+class TDlgEMail : public QDialog {
+  Q_OBJECT
+public:
+  explicit TDlgEMail(QWidget* parent = nullptr);
+
+  QLineEdit* EditEMail;
+  QLineEdit* EditDescription;
+};

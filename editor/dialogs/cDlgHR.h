@@ -1,0 +1,24 @@
+#pragma once
+#include <QDialog>
+
+#include "editor/dialogs/ElementBuilders.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class UpDown;
+
+// "Horizontal Rule": alignment, size, width and shading of an HR tag.
+class TDlgHR : public QDialog {
+  Q_OBJECT
+public:
+  explicit TDlgHR(QWidget* parent = nullptr);
+  HrValues values() const;
+
+  QComboBox* CBAlign;
+  QLineEdit* EditSize;
+  UpDown* UpDown1;
+  QLineEdit* EditWidth;
+  UpDown* UpDown2;
+  QCheckBox* CheckBox1;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The ordered list dialog: the numbering type, the number of items and their texts.
+#include <QDialog>
+
+class QLineEdit;
+class RadioGroup;
+class StringGrid;
+class UpDown;
+
+class TDlgOL : public QDialog {
+  Q_OBJECT
+public:
+  explicit TDlgOL(QWidget* parent = nullptr);
+
+  void EditRow1Change();
+
+  RadioGroup* RadioGroupType;
+  QLineEdit* EditRow1;
+  UpDown* UpDown1;
+  StringGrid* StringGridOL;
+};

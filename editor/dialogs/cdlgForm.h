@@ -1,0 +1,16 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+// "Form": name, method and action of a FORM tag.
+class TdlgForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdlgForm(QWidget* parent = nullptr);
+
+  QLineEdit* edtFormName;
+  QComboBox* cbFormMethod;
+  QLineEdit* edtFormAction;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <QDialog>
+
+#include "editor/dialogs/AdvancedBuilders.h"
+
+class ColorBox;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class RadioGroup;
+class SharedColorChooser;
+
+// "Marquee": every attribute of a scrolling MARQUEE element and its text.
+class TDlgMarquee : public QDialog {
+  Q_OBJECT
+public:
+  TDlgMarquee(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  MarqueeValues values() const;
+  QString text() const;
+
+  QLineEdit* EditText;
+  QCheckBox* CheckBoxBGColor;
+  ColorBox* EditBGColor;
+  RadioGroup* RadioGroupDirect;
+  QCheckBox* CheckBoxLoop;
+  QLineEdit* EditLoop;
+  RadioGroup* RadioGroupBehav;
+  QLineEdit* EditHeight;
+  QCheckBox* CBHeightPer;
+  QLineEdit* EditWidth;
+  QCheckBox* CBWidthPer;
+  QComboBox* ComboAlign;
+  QLineEdit* EditSA;
+  QLineEdit* EditSD;
+  QLineEdit* EditHSpace;
+  QLineEdit* EditVSpace;
+
+private:
+  void EditBGColorClick();
+  SharedColorChooser& m_chooser;
+};

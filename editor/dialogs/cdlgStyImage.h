@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+#include "editor/dialogs/StyleSheetBuilders.h"
+
+class ColorBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class SharedColorChooser;
+
+// "Style Sheet Image": position, border, padding, margin, alignment and float of an IMG rule.
+class TdlgStyImage : public QDialog {
+  Q_OBJECT
+public:
+  TdlgStyImage(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  ImageRuleValues values() const;
+
+  QTabWidget* pgcStyImage;
+  QRadioButton* rbRelative;
+  QRadioButton* rbAbsolute;
+  QRadioButton* rbPosNone;
+  QLineEdit* edtPosTop;
+  QLineEdit* edtPosRight;
+  QLineEdit* edtPosBottom;
+  QLineEdit* edtPosLeft;
+  QComboBox* cbBorThick;
+  QComboBox* cbBorStyle;
+  ColorBox* edtBorColor;
+  QLineEdit* edtStyImgPad;
+  QLineEdit* edtStyImgMar;
+  QComboBox* cbStyImgVert;
+  QComboBox* cbStyImgWrap;
+
+private:
+  void edtBorColorClick();
+  SharedColorChooser& m_chooser;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include <QDialog>
+
+#include "editor/dialogs/StyleSheetBuilders.h"
+
+class ColorBox;
+class QComboBox;
+class QFontComboBox;
+class QLineEdit;
+class QTabWidget;
+class SharedColorChooser;
+
+// "Type or Class": the selector and fifteen properties of a style rule, on four pages.
+class TdlgStyType : public QDialog {
+  Q_OBJECT
+public:
+  TdlgStyType(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  TypeRuleValues values() const;
+
+  QTabWidget* pcType;
+  QLineEdit* edtTypeName;
+  QLineEdit* EditFontFamily;
+  QFontComboBox* CBSelectFont;
+  QComboBox* CBGenericFont;
+  QComboBox* CBFontStyle;
+  QComboBox* CBFontWeight;
+  QComboBox* CBFontSize;
+  QComboBox* cbLineHeight;
+  ColorBox* edtStyColor;
+  QLineEdit* edtSample;
+  ColorBox* edtStyBackground;
+  QComboBox* cbStyWordSpacing;
+  QComboBox* cbStyLetterSpacing;
+  QComboBox* cbStyIndent;
+  QComboBox* cbStyWhite;
+  QComboBox* cbStyTextAlign;
+  QComboBox* cbStyDecoration;
+  QComboBox* cbStyCase;
+  QComboBox* cbStyVariant;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void FormActivate();
+  void CBSelectFontChange(const QString& name);
+  void CBGenericFontChange(const QString& name);
+  void edtStyColorClick();
+  void edtStyBackgroundClick();
+  SharedColorChooser& m_chooser;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+
+// "Class Name": the class of a DIV, SPAN or P element.
+class TdlgClassName : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdlgClassName(QWidget* parent = nullptr);
+
+  QLineEdit* edtClassName;
+};

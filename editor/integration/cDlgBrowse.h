@@ -1,0 +1,45 @@
+#pragma once
+// The quick view: a page shown in the built-in viewer, with "Back" one page back from the
+// newest and "Return to Editor".
+#include <QDialog>
+#include <QStringList>
+#include <QUrl>
+
+class QPushButton;
+class QTextBrowser;
+class QToolButton;
+class QWidget;
+
+class TdlgBrowse : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int HistoryLimit = 5;
+
+  explicit TdlgBrowse(QWidget* parent = nullptr);
+
+  // Shows `html` as the page; its relative references resolve against `baseFolder`.
+  void loadFromText(const QByteArray& html, const QString& baseFolder);
+  // Shows the file `path` (nothing for an empty name); raises "Cannot open file %s".
+  void loadFromFile(const QString& path);
+
+  // Pages seen, newest first, at most HistoryLimit; historyIndex() is the one shown.
+  QList<QUrl> history() const { return m_history; }
+  int historyIndex() const { return m_historyIndex; }
+
+  QWidget* Panel1 = nullptr;
+  QPushButton* btnCloseBrowser = nullptr;
+  QToolButton* sbBack = nullptr;
+  QTextBrowser* htmlLite1 = nullptr;
+
+  void btnCloseBrowserClick();
+  void sbBackClick();
+  void htmlLite1HotSpotClick(const QUrl& link);
+
+private:
+  void showPage(const QUrl& page);
+  void addToHistory(const QUrl& page);
+
+  QUrl m_baseUrl;  // the folder relative references of the shown page start from
+  QList<QUrl> m_history;
+  int m_historyIndex = 0;
+};

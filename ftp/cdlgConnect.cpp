@@ -1,0 +1,216 @@
+#include "ftp/cdlgConnect.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/AppError.h"
+#include "platform/TIniFile.h"
+#include "platform/UiServices.h"
+
+namespace {
+const QString kConnect = QStringLiteral("Connect");
+}
+
+// ---------------------------------------------------------------- FolderEdit
+
+FolderEdit::FolderEdit(QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(m_edit);
+  row->addWidget(m_browse);
+  m_browse->setText(QStringLiteral("..."));
+  m_browse->setObjectName(QStringLiteral("btnBrowse"));
+  setFocusProxy(m_edit);
+  connect(m_edit, &QLineEdit::textChanged, this, &FolderEdit::changed);
+  connect(m_browse, &QToolButton::clicked, this, &FolderEdit::browseClick);
+}
+
+QString FolderEdit::text() const { return m_edit->text(); }
+void FolderEdit::setText(const QString& text) { m_edit->setText(text); }
+
+void FolderEdit::browseClick() {
+  const auto folder = ui().chooseDirectory(QString(), text());
+  if (folder) setText(*folder);
+}
+
+// ---------------------------------------------------------------- TDlgConnect
+
+TDlgConnect::TDlgConnect(const QString& appPath, QWidget* parent, const PasswordStore& passwords)
+    : QDialog(parent), m_appPath(appPath), m_passwords(passwords) {
+  createControls();
+  FormCreate();
+}
+
+TDlgConnect::~TDlgConnect() {
+  // Destruction cannot stop on an error: it is shown and the values written so far stay.
+  runGuarded([this] { FormDestroy(); });
+}
+
+void TDlgConnect::createControls() {
+  setObjectName(QStringLiteral("TDlgConnect"));
+  setWindowTitle(QStringLiteral("Connect"));
+  setWindowFlag(Qt::Tool);
+  resize(313, 214);
+
+  auto* frame = new QFrame(this);
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* fields = new QGridLayout;
+  CBProfile = new QComboBox(frame);
+  CBProfile->setObjectName(QStringLiteral("CBProfile"));
+  CBProfile->setEditable(true);
+  CBProfile->setInsertPolicy(QComboBox::NoInsert);
+  EditHostName = new QLineEdit(frame);
+  EditHostName->setObjectName(QStringLiteral("EditHostName"));
+  EditUserID = new QLineEdit(frame);
+  EditUserID->setObjectName(QStringLiteral("EditUserID"));
+  EditPassword = new QLineEdit(frame);
+  EditPassword->setObjectName(QStringLiteral("EditPassword"));
+  EditPassword->setEchoMode(QLineEdit::Password);
+  DirectoryEdit1 = new FolderEdit(frame);
+  DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
+  const std::pair<const char*, QWidget*> rows[] = {{"Profile Name:", CBProfile},
+                                                   {"Host Name:", EditHostName},
+                                                   {"User ID:", EditUserID},
+                                                   {"Password:", EditPassword},
+                                                   {"Local Directory:", DirectoryEdit1}};
+  int row = 0;
+  for (const auto& [label, field] : rows) {
+    auto* caption = new QLabel(QString::fromLatin1(label), frame);
+    caption->setBuddy(field);
+    fields->addWidget(caption, row++, 0);
+    fields->addWidget(field, row++, 0);
+  }
+  auto* side = new QVBoxLayout;
+  auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), owner);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+  };
+  btnSave = makeButton(frame, "btnSave", "Save");
+  btnDelete = makeButton(frame, "btnDelete", "Delete");
+  btnNew = makeButton(frame, "btnNew", "New");
+  side->addWidget(btnSave);
+  side->addWidget(btnDelete);
+  side->addWidget(btnNew);
+  side->addStretch();
+  auto* inner = new QHBoxLayout(frame);
+  inner->addLayout(fields, 1);
+  inner->addLayout(side);
+
+  OKBtn = makeButton(this, "OKBtn", "OK");
+  OKBtn->setDefault(true);
+  CancelBtn = makeButton(this, "CancelBtn", "Cancel");
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(OKBtn);
+  bottom->addWidget(CancelBtn);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(frame);
+  outer->addLayout(bottom);
+
+  auto guarded = [this](void (TDlgConnect::*handler)()) {
+    return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(CBProfile, &QComboBox::activated, this, guarded(&TDlgConnect::CBProfileClick));
+  connect(btnSave, &QPushButton::clicked, this, guarded(&TDlgConnect::btnSaveClick));
+  connect(btnDelete, &QPushButton::clicked, this, guarded(&TDlgConnect::btnDeleteClick));
+  connect(btnNew, &QPushButton::clicked, this, guarded(&TDlgConnect::btnNewClick));
+  connect(DirectoryEdit1, &FolderEdit::changed, this, [this] { DirectoryEdit1Change(); });
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDlgConnect::fillProfileList() {
+  QStringList names = TIniFile(profileFile()).ReadSections();
+  names.sort(Qt::CaseInsensitive);
+  const QString typed = CBProfile->currentText();
+  CBProfile->clear();
+  CBProfile->addItems(names);
+  CBProfile->setEditText(typed);
+}
+
+void TDlgConnect::clearFields() {
+  CBProfile->setEditText(QString());
+  EditHostName->clear();
+  EditUserID->clear();
+  EditPassword->clear();
+  DirectoryEdit1->setText(QString());
+}
+
+void TDlgConnect::FormCreate() {
+  fillProfileList();
+  const TIniFile last(lastConnectionFile());
+  CBProfile->setEditText(last.ReadString(kConnect, QStringLiteral("Profile"), QString()));
+  EditHostName->setText(last.ReadString(kConnect, QStringLiteral("Host"), QString()));
+  EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
+  EditPassword->setText(m_passwords.unprotect(last.ReadString(kConnect, QStringLiteral("Password"), QString())));
+  DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
+  DirectoryEdit1Change();
+}
+
+void TDlgConnect::CBProfileClick() {
+  const TIniFile profiles(profileFile());
+  const QString name = CBProfile->currentText();
+  EditHostName->setText(profiles.ReadString(name, QStringLiteral("Host"), QString()));
+  EditUserID->setText(profiles.ReadString(name, QStringLiteral("UserID"), QString()));
+  EditPassword->setText(m_passwords.unprotect(profiles.ReadString(name, QStringLiteral("Password"), QString())));
+  DirectoryEdit1->setText(profiles.ReadString(name, QStringLiteral("Directory"), QString()));
+}
+
+void TDlgConnect::btnSaveClick() {
+  const QString name = CBProfile->currentText();
+  // A profile without a name could never be chosen again: nothing is saved.
+  if (name.isEmpty()) return;
+  TIniFile profiles(profileFile());
+  profiles.WriteString(name, QStringLiteral("Host"), EditHostName->text());
+  profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
+  profiles.WriteString(name, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
+  // Section names match without regard to case, so the list does too.
+  for (int i = 0; i < CBProfile->count(); ++i)
+    if (CBProfile->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return;
+  QStringList names;
+  for (int i = 0; i < CBProfile->count(); ++i) names << CBProfile->itemText(i);
+  names << name;
+  names.sort(Qt::CaseInsensitive);
+  CBProfile->clear();
+  CBProfile->addItems(names);
+  CBProfile->setEditText(name);
+}
+
+void TDlgConnect::btnDeleteClick() {
+  TIniFile profiles(profileFile());
+  const QString name = CBProfile->currentText();
+  if (profiles.SectionExists(name)) profiles.EraseSection(name);
+  clearFields();
+  fillProfileList();
+}
+
+void TDlgConnect::btnNewClick() {
+  clearFields();
+  CBProfile->setFocus();
+}
+
+void TDlgConnect::DirectoryEdit1Change() {
+  DirectoryEdit1->setToolTip(DirectoryEdit1->text());
+  DirectoryEdit1->lineEdit()->setToolTip(DirectoryEdit1->text());
+}
+
+void TDlgConnect::FormDestroy() {
+  TIniFile last(lastConnectionFile());
+  last.WriteString(kConnect, QStringLiteral("Profile"), CBProfile->currentText());
+  last.WriteString(kConnect, QStringLiteral("Host"), EditHostName->text());
+  last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
+  last.WriteString(kConnect, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
+}

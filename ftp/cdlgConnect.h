@@ -1,0 +1,70 @@
+#pragma once
+// The connection dialog: host, user id, password and local folder, named profiles in
+// "ftpcon.ini" and the last values in "pelftp.ini" (written when the dialog is destroyed).
+// Passwords are written in their protected form only.
+#include <QDialog>
+#include <QString>
+
+#include "platform/PasswordStore.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// A folder box with a browse button that opens the folder picker.
+class FolderEdit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FolderEdit(QWidget* parent = nullptr);
+  QString text() const;
+  void setText(const QString& text);
+  QLineEdit* lineEdit() const { return m_edit; }
+  QToolButton* browseButton() const { return m_browse; }
+ signals:
+  void changed(const QString& text);
+
+ private:
+  void browseClick();
+  QLineEdit* m_edit = nullptr;
+  QToolButton* m_browse = nullptr;
+};
+
+class TDlgConnect : public QDialog {
+  Q_OBJECT
+ public:
+  // `appPath` holds "ftpcon.ini" and "pelftp.ini" (ending in a separator).
+  explicit TDlgConnect(const QString& appPath, QWidget* parent = nullptr,
+                       const PasswordStore& passwords = PasswordStore());
+  ~TDlgConnect() override;
+
+  QComboBox* CBProfile = nullptr;
+  QLineEdit* EditHostName = nullptr;
+  QLineEdit* EditUserID = nullptr;
+  QLineEdit* EditPassword = nullptr;
+  FolderEdit* DirectoryEdit1 = nullptr;
+  QPushButton* btnSave = nullptr;
+  QPushButton* btnDelete = nullptr;
+  QPushButton* btnNew = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+  QString profileFile() const { return m_appPath + QStringLiteral("ftpcon.ini"); }
+  QString lastConnectionFile() const { return m_appPath + QStringLiteral("pelftp.ini"); }
+
+  void FormCreate();
+  void CBProfileClick();
+  void btnSaveClick();
+  void btnDeleteClick();
+  void btnNewClick();
+  void DirectoryEdit1Change();
+  void FormDestroy();
+
+ private:
+  void createControls();
+  void fillProfileList();
+  void clearFields();
+
+  QString m_appPath;
+  PasswordStore m_passwords;
+};

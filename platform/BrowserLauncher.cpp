@@ -1,0 +1,44 @@
+#include "platform/BrowserLauncher.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/Shell.h"
+
+namespace {
+// Browsers that reuse a running instance unless asked for a new window.
+bool wantsNewWindowOption(const QString& program) {
+  const QString target = QFileInfo(QFileInfo(program).canonicalFilePath()).fileName().toLower();
+  return target.contains(QLatin1String("firefox")) || target.contains(QLatin1String("chrom")) ||
+         target.contains(QLatin1String("iceweasel")) || target.contains(QLatin1String("brave"));
+}
+
+class DesktopBrowserLauncher : public BrowserLauncher {
+public:
+  bool openInNewWindow(const QString& url, QString* error) override {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("x-www-browser"));
+    if (program.isEmpty()) {
+      if (shell().openUrl(url)) return true;
+      if (error) *error = QStringLiteral("No web browser is installed to open %1").arg(url);
+      return false;
+    }
+    QStringList arguments;
+    if (wantsNewWindowOption(program)) arguments << QStringLiteral("--new-window");
+    arguments << url;
+    return shell().startProgram(program, arguments, error);
+  }
+};
+
+BrowserLauncher* g_launcher = nullptr;
+}  // namespace
+
+BrowserLauncher& browserLauncher() {
+  static DesktopBrowserLauncher desktop;
+  return g_launcher ? *g_launcher : desktop;
+}
+
+BrowserLauncher* installBrowserLauncher(BrowserLauncher* launcher) {
+  BrowserLauncher* previous = g_launcher;
+  g_launcher = launcher;
+  return previous;
+}

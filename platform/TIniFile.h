@@ -1,0 +1,66 @@
+#pragma once
+// Settings in the classic INI layout ("[Section]" lines and "Key=Value" lines), read and
+// written the way the Windows profile functions do it:
+// - section and key names match without regard to case;
+// - a value is the text after the first "=", trimmed, with one enclosing pair of double
+//   or single quotes dropped, and cut after 2047 characters;
+// - whole numbers are decimal, or hexadecimal after "0x"/"0X"/"$"; anything else gives
+//   the default;
+// - a write replaces the key's own line or adds it to its section (the section at the end
+//   of the file when missing); every other line stays byte for byte as it was; a missing
+//   file is created on the first write.
+// The file is opened for each read or write and closed at once. Writes go through a
+// temporary file that replaces the old one only when complete, so a failed write never
+// leaves a half-written file; a failure raises AppError::cannotWrite(fileName).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TIniFile {
+public:
+  explicit TIniFile(const QString& fileName);
+
+  QString FileName() const { return m_fileName; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+
+  QStringList ReadSections() const;
+  QStringList ReadSection(const QString& section) const;  // the keys of the section, in file order
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  void EraseSection(const QString& section);
+  void DeleteKey(const QString& section, const QString& key);
+
+  static constexpr int MaxValueLength = 2047;
+
+  // The file as lines, each kept with its own line end so untouched lines go back unchanged.
+  struct Lines {
+    QList<QByteArray> text;  // without the line end
+    QList<QByteArray> eol;   // "\n", "\r\n" or "" (last line without one)
+  };
+
+private:
+  // Reads the file; a missing or unreadable file reads as empty. `readable` tells whether
+  // the old contents are known (a missing file counts as known and empty).
+  Lines load(bool* readable = nullptr) const;
+  // Loads for a change: raises cannotWrite when an existing file cannot be read, since
+  // writing then would lose its other lines.
+  Lines loadForWrite() const;
+  void save(const Lines& lines) const;
+
+  QString m_fileName;
+};
+
+// Parses a profile value as a whole number: optional sign, then decimal digits or
+// hexadecimal digits after "0x"/"0X"/"$". Returns `def` for any other text or a number out
+// of range.
+int profileInteger(const QString& value, int def);
+// The value part of a key line: trimmed, one pair of enclosing quotes dropped, cut at
+// TIniFile::MaxValueLength characters.
+QString profileValue(const QString& rawValue);

@@ -1,0 +1,507 @@
+#include "platform/ftp/FtpClient.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+// ---------------------------------------------------------------- helpers
+
+FtpCancelled::FtpCancelled() : FtpError(QStringLiteral("Operation cancelled")) {}
+FtpBusy::FtpBusy() : FtpError(QStringLiteral("Busy: another command is still waiting for the server")) {}
+
+FtpHostPort splitHostPort(const QString& text) {
+  FtpHostPort result;
+  QString rest = text.trimmed();
+  QString portText;
+  if (rest.startsWith(u'[')) {
+    const qsizetype close = rest.indexOf(u']');
+    if (close < 0) return {rest, 21, false};
+    result.host = rest.mid(1, close - 1);
+    const QString after = rest.mid(close + 1);
+    if (after.startsWith(u':')) portText = after.mid(1);
+    else if (!after.isEmpty()) result.valid = false;
+  } else if (rest.count(u':') == 1) {
+    const qsizetype colon = rest.indexOf(u':');
+    result.host = rest.left(colon);
+    portText = rest.mid(colon + 1);
+  } else {
+    result.host = rest;  // a bare name, or an IPv6 literal without a port
+  }
+  if (!portText.isNull()) {
+    bool ok = false;
+    const uint port = portText.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) result.valid = false;
+    else result.port = quint16(port);
+  }
+  return result;
+}
+
+QString quotedPath(const QString& replyText) {
+  const qsizetype first = replyText.indexOf(u'"');
+  if (first < 0) return QString();
+  const qsizetype second = replyText.indexOf(u'"', first + 1);
+  if (second < 0) return QString();
+  return replyText.mid(first + 1, second - first - 1);
+}
+
+qint64 byteCountInReply(const QString& replyLine) {
+  // The reply code in front is no count.
+  static const QRegularExpression code(QStringLiteral("^\\d{3}[ -]"));
+  const QString text = QString(replyLine).remove(code);
+  const qsizetype at = text.indexOf(QStringLiteral("byte"), 0, Qt::CaseInsensitive);
+  if (at < 0) return 0;
+  static const QRegularExpression number(QStringLiteral("\\d+"));
+  qint64 last = 0;
+  for (auto it = number.globalMatch(text.left(at)); it.hasNext();) last = it.next().captured().toLongLong();
+  return last;
+}
+
+// ---------------------------------------------------------------- life
+
+FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QTcpSocket(this)) {
+  connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::controlReadyRead);
+  connect(m_control, &QTcpSocket::disconnected, this, &FtpClient::controlClosed);
+  connect(m_control, &QTcpSocket::connected, this, &FtpClient::wake);
+  connect(m_control, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    if (m_control->state() != QAbstractSocket::ConnectedState) controlClosed();
+  });
+}
+
+FtpClient::~FtpClient() {
+  // Say goodbye without waiting for the answer: the window is going away.
+  blockSignals(true);
+  if (m_open && m_control->state() == QAbstractSocket::ConnectedState) {
+    m_control->write("QUIT\r\n");
+    m_control->waitForBytesWritten(1000);
+  }
+  m_control->abort();
+}
+
+bool FtpClient::connected() const {
+  return m_open && m_loggedIn && m_control->state() == QAbstractSocket::ConnectedState;
+}
+
+FtpClient::Operation::Operation(FtpClient& client, FtpOperation kind, bool needsConnection)
+    : m_client(client), m_kind(kind) {
+  if (client.m_busy) throw FtpBusy();
+  if (needsConnection && !client.connected()) throw FtpError(QStringLiteral("Not connected"));
+  client.m_busy = true;
+  client.m_cancelled = false;
+  client.m_controlLost = false;
+  client.m_replies.clear();
+  client.m_wakePending = false;
+}
+
+FtpClient::Operation::~Operation() {
+  m_client.m_busy = false;
+  m_client.m_cancelled = false;
+}
+
+// ---------------------------------------------------------------- waiting
+
+void FtpClient::wake() {
+  m_wakePending = true;
+  if (m_loop) m_loop->quit();
+}
+
+void FtpClient::waitForEvent(int timeoutMs, const QString& timeoutText, FtpOperation kind) {
+  bool timedOut = false;
+  if (!m_wakePending) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+      timedOut = true;
+      loop.quit();
+    });
+    timer.start(timeoutMs);
+    m_loop = &loop;
+    loop.exec();
+    m_loop = nullptr;
+  }
+  m_wakePending = false;
+  if (m_cancelled) {
+    m_cancelled = false;
+    closeControl(true);
+    throw FtpCancelled();
+  }
+  // Replies that came before the connection closed (a 421) are read first.
+  if (m_controlLost && m_replies.isEmpty()) {
+    m_controlLost = false;
+    fail(kind, QStringLiteral("Connection closed by the server"), true);
+  }
+  // After a time-out the server's state is unknown: the session ends.
+  if (timedOut) fail(kind, timeoutText, true);
+}
+
+FtpReply FtpClient::waitForReply(FtpOperation kind) {
+  while (m_replies.isEmpty())
+    waitForEvent(m_timeouts.replyMs, QStringLiteral("Timed out waiting for the server's reply"), kind);
+  return m_replies.takeFirst();
+}
+
+void FtpClient::cancel() {
+  if (!m_loop) return;
+  m_cancelled = true;
+  m_loop->quit();
+}
+
+// ---------------------------------------------------------------- control connection
+
+void FtpClient::sendLine(const QString& text, const QString& shown) {
+  emit status(shown);
+  m_control->write(text.toUtf8() + "\r\n");
+}
+
+void FtpClient::controlReadyRead() {
+  const QList<FtpReply> replies = m_reader.feed(m_control->readAll());
+  for (const FtpReply& reply : replies) {
+    for (const QString& line : reply.lines) emit status(line);
+    if (reply.code == 0) continue;  // not a reply: shown only
+    if (m_busy) {
+      m_replies.append(reply);
+      wake();
+    } else if (reply.code == 421) {
+      // The server is going away between commands.
+      closeControl(true);
+      return;
+    }
+    // Any other reply between commands answers nothing we asked: shown and dropped.
+  }
+}
+
+void FtpClient::controlClosed() {
+  if (!m_open) {
+    wake();  // a connect attempt that failed
+    return;
+  }
+  if (m_control->bytesAvailable() > 0) controlReadyRead();
+  if (!m_open) return;
+  if (m_busy) {
+    m_controlLost = true;
+    wake();
+  } else {
+    closeControl(true);
+  }
+}
+
+void FtpClient::closeControl(bool emitDisconnected) {
+  // Cleared first: abort() emits disconnected(), which comes back here.
+  const bool wasOpen = m_open;
+  m_open = false;
+  m_loggedIn = false;
+  m_systSent = false;
+  m_control->abort();
+  m_reader.clear();
+  if (wasOpen && emitDisconnected) emit disconnected();
+}
+
+FtpReply FtpClient::command(const QString& text, FtpOperation kind) {
+  if (m_control->state() != QAbstractSocket::ConnectedState) fail(kind, QStringLiteral("Not connected"));
+  sendLine(text, text);
+  return waitForReply(kind);
+}
+
+FtpReply FtpClient::commandExpecting2xx(const QString& text, FtpOperation kind) {
+  const FtpReply reply = command(text, kind);
+  if (reply.kind() != 2) fail(kind, reply);
+  return reply;
+}
+
+void FtpClient::fail(FtpOperation kind, const FtpReply& reply) { fail(kind, reply.text(), reply.code == 421); }
+
+void FtpClient::fail(FtpOperation kind, const QString& message, bool endSession) {
+  if (kind == FtpOperation::Connect) {
+    emit connectionFailed();
+  } else {
+    emit failure(kind);
+  }
+  if (endSession || (m_open && m_control->state() != QAbstractSocket::ConnectedState)) closeControl(true);
+  throw FtpError(message);
+}
+
+// ---------------------------------------------------------------- connect / disconnect
+
+QHostAddress FtpClient::resolve(const FtpHostPort& target) {
+  QHostAddress literal;
+  if (literal.setAddress(target.host)) return literal;
+  struct Lookup {
+    bool done = false;
+    QHostInfo info;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  const int id = QHostInfo::lookupHost(target.host, this, [this, lookup](const QHostInfo& info) {
+    lookup->done = true;
+    lookup->info = info;
+    wake();
+  });
+  try {
+    while (!lookup->done)
+      waitForEvent(m_timeouts.connectMs, QStringLiteral("Timed out looking up %1").arg(target.host),
+                   FtpOperation::Connect);
+  } catch (...) {
+    QHostInfo::abortHostLookup(id);
+    throw;
+  }
+  const QList<QHostAddress> addresses = lookup->info.addresses();
+  // Active mode announces an IPv4 address with PORT: prefer one.
+  for (const QHostAddress& a : addresses)
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
+  if (!addresses.isEmpty()) return addresses.first();
+  emit invalidHost();
+  throw FtpError(lookup->info.errorString().isEmpty() ? QStringLiteral("Host not found: %1").arg(target.host)
+                                                      : lookup->info.errorString());
+}
+
+void FtpClient::connectToServer() {
+  {
+    Operation op(*this, FtpOperation::Connect, false);
+    if (m_open) throw FtpError(QStringLiteral("Already connected"));
+    const FtpHostPort target = splitHostPort(m_host);
+    if (!target.valid || target.host.isEmpty()) {
+      emit invalidHost();
+      throw FtpError(QStringLiteral("Invalid host: %1").arg(m_host));
+    }
+    const QHostAddress address = resolve(target);
+    m_reader.clear();
+    m_control->abort();
+    m_control->connectToHost(address, target.port);
+    const QString timeoutText = QStringLiteral("Timed out connecting to %1").arg(m_host);
+    while (m_control->state() != QAbstractSocket::ConnectedState) {
+      if (m_control->state() == QAbstractSocket::UnconnectedState) {
+        const QString error = m_control->errorString();
+        fail(FtpOperation::Connect, error);
+      }
+      waitForEvent(m_timeouts.connectMs, timeoutText, FtpOperation::Connect);
+    }
+    m_open = true;
+    try {
+      login();
+    } catch (const FtpCancelled&) {
+      throw;
+    } catch (...) {
+      closeControl(true);
+      throw;
+    }
+  }
+  emit connectedToServer();
+}
+
+void FtpClient::login() {
+  FtpReply greeting = waitForReply(FtpOperation::Connect);
+  while (greeting.kind() == 1) greeting = waitForReply(FtpOperation::Connect);  // 120: ready in a moment
+  if (greeting.kind() != 2) fail(FtpOperation::Connect, greeting);
+  FtpReply reply = command(QStringLiteral("USER ") + m_userId, FtpOperation::Connect);
+  if (reply.code == 331) {
+    sendLine(QStringLiteral("PASS ") + m_password, QStringLiteral("PASS "));
+    reply = waitForReply(FtpOperation::Connect);
+  }
+  if (reply.kind() != 2) fail(FtpOperation::Connect, reply);
+  m_loggedIn = true;
+}
+
+void FtpClient::disconnectFromServer() {
+  if (!m_open) return;
+  if (m_busy) {
+    // Another operation waits inside this call's event loop: end the session at once; that
+    // operation then ends as cancelled.
+    if (m_control->state() == QAbstractSocket::ConnectedState) {
+      sendLine(QStringLiteral("QUIT"), QStringLiteral("QUIT"));
+      m_control->flush();
+    }
+    m_cancelled = true;
+    closeControl(true);
+    wake();
+    return;
+  }
+  {
+    Operation op(*this, FtpOperation::Disconnect, false);
+    if (m_control->state() == QAbstractSocket::ConnectedState) {
+      sendLine(QStringLiteral("QUIT"), QStringLiteral("QUIT"));
+      // The goodbye is awaited briefly; a server that closes first, or says nothing, is no
+      // failure: the session ends either way.
+      bool timedOut = false;
+      QTimer timer;
+      timer.setSingleShot(true);
+      connect(&timer, &QTimer::timeout, this, [&] {
+        timedOut = true;
+        wake();
+      });
+      timer.start(m_timeouts.replyMs);
+      while (m_replies.isEmpty() && !m_controlLost && !m_cancelled && m_open && !timedOut) {
+        QEventLoop loop;
+        m_loop = &loop;
+        if (!m_wakePending) loop.exec();
+        m_loop = nullptr;
+        m_wakePending = false;
+      }
+    }
+  }
+  closeControl(true);
+}
+
+// ---------------------------------------------------------------- folder and listing
+
+QString FtpClient::currentDir() {
+  Operation op(*this, FtpOperation::CurrentDir);
+  const FtpReply reply = commandExpecting2xx(QStringLiteral("PWD"), FtpOperation::CurrentDir);
+  emit success(FtpOperation::CurrentDir);
+  return quotedPath(reply.lines.first());
+}
+
+void FtpClient::changeDir(const QString& name) {
+  Operation op(*this, FtpOperation::ChangeDir);
+  commandExpecting2xx(QStringLiteral("CWD ") + name, FtpOperation::ChangeDir);
+  emit success(FtpOperation::ChangeDir);
+}
+
+FtpListing FtpClient::list() {
+  QByteArray text;
+  {
+    Operation op(*this, FtpOperation::List);
+    if (!m_systSent) {
+      // Every answer selects the same (Unix) parser; a refusal does not matter either.
+      command(QStringLiteral("SYST"), FtpOperation::List);
+      m_systSent = true;
+    }
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    DataExchange exchange;
+    exchange.commandText = QStringLiteral("LIST");
+    exchange.kind = FtpOperation::List;
+    exchange.sink = &buffer;
+    exchange.reportProgress = false;
+    runDataExchange(exchange);
+  }
+  FtpListing listing = parseListing(text);
+  emit success(FtpOperation::List);
+  return listing;
+}
+
+// ---------------------------------------------------------------- data connections
+
+QString FtpClient::portArgument(const QHostAddress& address, quint16 port) {
+  const quint32 ip = address.toIPv4Address();
+  return QStringLiteral("%1,%2,%3,%4,%5,%6")
+      .arg(ip >> 24)
+      .arg((ip >> 16) & 0xff)
+      .arg((ip >> 8) & 0xff)
+      .arg(ip & 0xff)
+      .arg(port >> 8)
+      .arg(port & 0xff);
+}
+
+FtpReply FtpClient::runDataExchange(DataExchange& ex) {
+  bool isV4 = false;
+  const quint32 v4 = m_control->localAddress().toIPv4Address(&isV4);
+  if (!isV4) fail(ex.kind, QStringLiteral("Active mode needs an IPv4 control connection"));
+  const QHostAddress local(v4);
+
+  // A fresh listener per transfer, on the address the server already reaches us on.
+  QTcpServer listener;
+  if (!listener.listen(local, 0)) fail(ex.kind, listener.errorString());
+  connect(&listener, &QTcpServer::newConnection, this, &FtpClient::wake);
+
+  const FtpReply portReply = command(QStringLiteral("PORT ") + portArgument(local, listener.serverPort()), ex.kind);
+  if (portReply.kind() != 2) fail(ex.kind, portReply);
+  sendLine(ex.commandText, ex.commandText);
+
+  std::unique_ptr<QTcpSocket> data;
+  bool preliminary = false;
+  bool dataClosed = false;
+  std::optional<FtpReply> final;
+  qint64 done = 0;
+
+  // File contents move in large pieces with a few of them queued ahead, so the link, not the
+  // loop, sets the pace.
+  constexpr qint64 kChunk = 256 * 1024;
+  constexpr qint64 kSendAhead = 1024 * 1024;
+  // Progress follows the packets, but a few redraws a second are all the eye needs; the
+  // last count is always reported (an empty transfer reports nothing).
+  constexpr qint64 kProgressIntervalMs = 150;
+  QElapsedTimer sinceProgress;
+  qint64 reported = 0;
+  auto progress = [&](bool last) {
+    if (!ex.reportProgress) return;
+    if (done == reported || (!last && sinceProgress.isValid() && sinceProgress.elapsed() < kProgressIntervalMs))
+      return;
+    sinceProgress.start();
+    reported = done;
+    if (ex.source)
+      emit packetSent(done, ex.total);
+    else
+      emit packetReceived(done, ex.total);
+  };
+
+  auto pump = [&] {
+    if (ex.sink) {
+      const QByteArray bytes = data->readAll();
+      if (!bytes.isEmpty()) {
+        if (ex.sink->write(bytes) != bytes.size()) fail(ex.kind, ex.sink->errorString());
+        done += bytes.size();
+        progress(false);
+      }
+    } else {
+      data->readAll();
+    }
+    if (ex.source && data->state() == QAbstractSocket::ConnectedState) {
+      while (data->bytesToWrite() < kSendAhead && !ex.source->atEnd()) {
+        const QByteArray chunk = ex.source->read(kChunk);
+        if (chunk.isEmpty() && !ex.source->atEnd()) fail(ex.kind, ex.source->errorString());
+        data->write(chunk);
+      }
+      if (ex.source->atEnd() && data->bytesToWrite() == 0) data->disconnectFromHost();  // end of file for the server
+    }
+    if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
+  };
+
+  for (;;) {
+    while (!m_replies.isEmpty()) {
+      const FtpReply reply = m_replies.takeFirst();
+      if (reply.kind() == 1 && !preliminary) {
+        preliminary = true;
+        if (ex.onPreliminary) {
+          const qint64 total = ex.onPreliminary(reply);
+          if (total >= 0) ex.total = total;
+        }
+      } else if (reply.kind() == 2) {
+        final = reply;
+      } else {
+        fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
+      }
+    }
+    if (!data && listener.hasPendingConnections()) {
+      data.reset(listener.nextPendingConnection());
+      data->setParent(nullptr);
+      // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
+      data->setReadBufferSize(kSendAhead);
+      // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
+      data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      listener.close();
+      connect(data.get(), &QTcpSocket::readyRead, this, &FtpClient::wake);
+      connect(data.get(), &QTcpSocket::bytesWritten, this, [&](qint64 written) {
+        if (!ex.source) return;
+        done += written;
+        progress(false);
+        wake();
+      });
+      connect(data.get(), &QTcpSocket::disconnected, this, &FtpClient::wake);
+      connect(data.get(), &QTcpSocket::errorOccurred, this, &FtpClient::wake);
+    }
+    if (data) pump();
+    if (final && (dataClosed || (!data && !preliminary))) break;
+    waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
+                 QStringLiteral("Timed out waiting for the data connection"), ex.kind);
+  }
+  progress(true);
+  if (ex.onFinal) ex.onFinal(*final);
+  return *final;
+}

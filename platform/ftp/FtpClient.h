@@ -1,0 +1,231 @@
+#pragma once
+// The FTP engine of Pelko's FTP: RFC 959 over one control connection, active-mode (PORT)
+// data connections, events for every step.
+//
+// How waiting works. Every operation is a plain blocking call (connectToServer(), list(),
+// download() ...) that sends its commands and then runs a nested QEventLoop until the reply,
+// the data connection or a time-out arrives. The window's own events keep running inside
+// that loop, so the window stays responsive and can press Cancel. A second exchange never
+// starts inside the first: while an operation waits, busy() is true and any other operation
+// is refused with FtpBusy (the window checks busy() first and writes a status line instead).
+// cancel() and disconnectFromServer() are the exceptions: they may be called while another
+// operation waits; the waiting operation then ends with FtpCancelled.
+//
+// Failures. A 4xx/5xx reply, or a 3xx where a data connection is expected, emits failure()
+// and then throws FtpError carrying the server's reply line. Slots connected to the events
+// must not throw: exceptions are not carried through signal emission.
+//
+// Time-outs (connect, every reply, data idle) end the wait with FtpError, so a silent server
+// never hangs the window; on a time-out the control connection is closed (not connected).
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/AppError.h"
+#include "platform/ftp/FtpListing.h"
+#include "platform/ftp/FtpReply.h"
+
+class QEventLoop;
+class QIODevice;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// Kinds of operation, as reported by success() and failure().
+enum class FtpOperation {
+  Connect,
+  Disconnect,
+  CurrentDir,
+  ChangeDir,
+  List,
+  MakeDir,
+  RemoveDir,
+  Delete,
+  Rename,
+  Type,
+  Download,
+  Upload,
+};
+
+// A failed operation; message() is the server's reply line or the engine's own text.
+class FtpError : public AppError {
+public:
+  using AppError::AppError;
+};
+// The operation was stopped by cancel() or disconnectFromServer(): the window shows no box.
+class FtpCancelled : public FtpError {
+public:
+  FtpCancelled();
+};
+// Another operation is still waiting for the server.
+class FtpBusy : public FtpError {
+public:
+  FtpBusy();
+};
+
+// "host" or "host:port" (an IPv6 literal in brackets may carry a port too); the port defaults to 21.
+struct FtpHostPort {
+  QString host;
+  quint16 port = 21;
+  bool valid = true;  // false when the port part is not a number in 1..65535
+};
+FtpHostPort splitHostPort(const QString& text);
+
+// The text between the first two double quotes of a PWD reply ("" when there is none).
+QString quotedPath(const QString& replyText);
+
+// The last number before the first "BYTE" (any case) in a reply line, its reply code not
+// counted; 0 when there is none.
+qint64 byteCountInReply(const QString& replyLine);
+
+class FtpClient : public QObject {
+  Q_OBJECT
+public:
+  explicit FtpClient(QObject* parent = nullptr);
+  // Closes a connection still open with "QUIT".
+  ~FtpClient() override;
+
+  // What connect uses.
+  void setHost(const QString& hostAndPort) { m_host = hostAndPort; }
+  QString host() const { return m_host; }
+  void setUserId(const QString& userId) { m_userId = userId; }
+  QString userId() const { return m_userId; }
+  void setPassword(const QString& password) { m_password = password; }
+
+  // Time-outs in milliseconds (connect incl. name look-up, each reply, data connection idle).
+  struct Timeouts {
+    int connectMs = 20000;
+    int replyMs = 30000;
+    int dataIdleMs = 30000;
+  };
+  void setTimeouts(const Timeouts& timeouts) { m_timeouts = timeouts; }
+  Timeouts timeouts() const { return m_timeouts; }
+
+  bool connected() const;
+  bool busy() const { return m_busy; }
+
+  // Opens the control connection, reads the greeting, USER, PASS when asked for (331).
+  // Emits connected(); on failure connectionFailed() or invalidHost() and throws FtpError.
+  void connectToServer();
+  // "QUIT" and close; emits disconnected(). Allowed while another operation waits (it is cancelled).
+  void disconnectFromServer();
+  // Stops the wait or transfer in progress; does nothing when nothing waits.
+  void cancel();
+
+  // "PWD": the quoted path of the reply.
+  QString currentDir();
+  // "CWD name": success(ChangeDir).
+  void changeDir(const QString& name);
+  // "SYST" once per connection, then "PORT" and "LIST": success(List).
+  FtpListing list();
+
+  // Remote operations and transfers (bodies in FtpTransfers.cpp).
+  void makeDirectory(const QString& name);                  // "MKD name": success(MakeDir)
+  void removeDirectory(const QString& name);                // "RMD name": success(RemoveDir)
+  void deleteFile(const QString& name);                     // "DELE name": success(Delete)
+  void rename(const QString& oldName, const QString& newName);  // "RNFR", on 350 "RNTO": success(Rename)
+  void setImageType();                                      // "TYPE I" (no success event)
+  // "PORT", "RETR name"; the bytes go to `target`; packetReceived() per packet; success(Download).
+  void download(const QString& remoteName, QIODevice& target);
+  // The same into a local file, created or overwritten.
+  void download(const QString& remoteName, const QString& localPath);
+  // "PORT", "STOR name" with `size` bytes of `source`; packetSent() per packet; success(Upload).
+  void upload(QIODevice& source, qint64 size, const QString& remoteName);
+  // The same from a local file (AppError cannotOpen when it cannot be read).
+  void upload(const QString& localPath, const QString& remoteName);
+
+signals:
+  void status(const QString& text);  // each command sent ("PASS " without the password), each reply line
+  void connectedToServer();
+  void disconnected();
+  void success(FtpOperation kind);
+  void failure(FtpOperation kind);
+  void connectionFailed();
+  void invalidHost();
+  void packetSent(qint64 done, qint64 total);
+  void packetReceived(qint64 done, qint64 total);
+
+protected:
+  // ---- building blocks shared by every operation (FtpClient.cpp) ----
+
+  // Marks the engine busy for one operation; throws FtpBusy when another one waits, and
+  // FtpError("Not connected") when `needsConnection` and there is no connection.
+  class Operation {
+  public:
+    Operation(FtpClient& client, FtpOperation kind, bool needsConnection = true);
+    ~Operation();
+    FtpOperation kind() const { return m_kind; }
+
+  private:
+    FtpClient& m_client;
+    FtpOperation m_kind;
+  };
+
+  // Sends one command (its status line shows it as sent) and waits for the next reply,
+  // whatever its code (a 1xx is returned as it is).
+  FtpReply command(const QString& text, FtpOperation kind);
+  // Sends one command and expects a 2xx reply; anything else is a failure of `kind`.
+  FtpReply commandExpecting2xx(const QString& text, FtpOperation kind);
+  // failure(kind) (connectionFailed() for a connect), then throws FtpError with the reply's
+  // line. A 421 also ends the session (disconnected()).
+  [[noreturn]] void fail(FtpOperation kind, const FtpReply& reply);
+  [[noreturn]] void fail(FtpOperation kind, const QString& message, bool endSession = false);
+
+  // One data exchange: a fresh listener on the control connection's local address, "PORT",
+  // then `commandText`; reads the replies while accepting the data connection (in whatever
+  // order the server does them), moves the bytes, then waits for the final 2xx reply.
+  // Received bytes go to `sink` (null: dropped); the bytes of `source` are sent when given.
+  // A listing reports no packets: the status area keeps its lines.
+  // `onPreliminary` sees the 1xx reply and may return the total for the progress events
+  // (-1 keeps `total`); `onFinal` sees the closing 2xx reply.
+  struct DataExchange {
+    QString commandText;
+    FtpOperation kind = FtpOperation::List;
+    QIODevice* sink = nullptr;
+    QIODevice* source = nullptr;
+    qint64 total = 0;
+    bool reportProgress = true;  // packetSent()/packetReceived() per packet (off for listings)
+    std::function<qint64(const FtpReply& preliminary)> onPreliminary;
+    std::function<void(const FtpReply& final)> onFinal;
+  };
+  FtpReply runDataExchange(DataExchange& exchange);
+
+  // "h1,h2,h3,h4,p1,p2" of PORT.
+  static QString portArgument(const QHostAddress& address, quint16 port);
+
+private:
+  // Runs the nested loop until something happens (a reply, a data event, a connection
+  // change), the time-out passes or cancel() is called; throws FtpCancelled, or fails the
+  // operation on a time-out or a lost connection.
+  void waitForEvent(int timeoutMs, const QString& timeoutText, FtpOperation kind);
+  FtpReply waitForReply(FtpOperation kind);
+  void wake();
+  void sendLine(const QString& text, const QString& shown);
+  void controlReadyRead();
+  void controlClosed();
+  void closeControl(bool emitDisconnected);
+  QHostAddress resolve(const FtpHostPort& target);
+  void login();
+
+  QString m_host;
+  QString m_userId;
+  QString m_password;
+  Timeouts m_timeouts;
+
+  QTcpSocket* m_control = nullptr;
+  FtpReplyReader m_reader;
+  QList<FtpReply> m_replies;  // replies of the running operation not yet taken
+  bool m_open = false;        // the control connection is up (greeting not necessarily read)
+  bool m_loggedIn = false;
+  bool m_systSent = false;
+  bool m_busy = false;
+  bool m_cancelled = false;
+  bool m_controlLost = false;
+  bool m_wakePending = false;
+  QPointer<QEventLoop> m_loop;
+};

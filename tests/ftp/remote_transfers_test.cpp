@@ -1,0 +1,446 @@
+// The FTP window's remote operations and transfers against pyftpdlib, and the faults of a
+// scripted server: downloads and uploads with their commands, status and progress lines, the
+// transfer buttons, MakeDir, Delete and Rename on the server, a dropped data connection and
+// hostile names.
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "ftp/cdlgConnect.h"
+#include "ftp/cftp.h"
+#include "platform/FileSystemControls.h"
+#include "tests/support/DialogQueue.h"
+#include "tests/support/FakeUi.h"
+#include "tests/support/FtpTestServers.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+QStringList items(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+QStringList statusLines(const TForm1& w) { return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
+
+// Chooses entries by their text, as clicks with Ctrl would, and runs the list's click handler.
+void choose(TForm1& w, QListWidget* list, const QStringList& names) {
+  list->clearSelection();
+  for (const QString& name : names) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    found.first()->setSelected(true);
+  }
+  if (list == w.LbDirRemote) w.LbDirRemoteClick();
+  else if (list == w.LbFileRemote) w.LbFileRemoteClick();
+  else w.FileListBox1Click();
+}
+
+QByteArray allByteValues() {
+  QByteArray bytes;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 0; b < 256; ++b) bytes.append(char(b));
+  return bytes + "\r\n\n\r\0end";
+}
+
+}  // namespace
+
+class RemoteTransfersTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void downloadThreeFilesInListOrder();
+  void uploadAndDownloadEveryByteValue();
+  void remoteSelectionRulesAndDisconnect();
+  void makeDirRemote_data();
+  void makeDirRemote();
+  void deleteRemoteFolders_data();
+  void deleteRemoteFolders();
+  void deleteRemoteFilesGoesOnAfterARefusal();
+  void renameRemote();
+  void failedDownloadStopsAtThatFile();
+  void droppedDownloadKeepsTheOldFile();
+  void downloadTotalFromTheReply();
+  void hostileNamesStayInTheLocalFolder();
+
+private:
+  TForm1& w() { return *m_window; }
+  QString local() const { return m_local->filePath("here"); }
+  // Connects through the dialog with the local panel on local().
+  void connectTo(const QString& host, const QString& user = RealFtpServer::User,
+                 const QString& password = RealFtpServer::Password);
+  // The commands the engine sent, in order (server replies and own lines left out).
+  QStringList sentCommands() const;
+
+  RealFtpServer m_server;
+  QTemporaryDir m_config;
+  std::unique_ptr<QTemporaryDir> m_local;
+  std::unique_ptr<FakeUi> m_ui;
+  std::unique_ptr<DialogQueue> m_dialogs;
+  std::unique_ptr<TForm1> m_window;
+  std::unique_ptr<QSignalSpy> m_status;
+  // Every line written to the status area since connecting, also those a later packet wiped.
+  QStringList m_transcript;
+};
+
+void RemoteTransfersTest::initTestCase() {
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+  QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+}
+
+void RemoteTransfersTest::init() {
+  // A fresh server folder for every test.
+  QDir(m_server.root()).removeRecursively();
+  QVERIFY(QDir().mkpath(m_server.root()));
+  m_local = std::make_unique<QTemporaryDir>();
+  QVERIFY(QDir().mkpath(local()));
+  m_ui = std::make_unique<FakeUi>();
+  m_dialogs = std::make_unique<DialogQueue>();
+  m_window = std::make_unique<TForm1>(m_local->filePath("app"));
+  w().NMFTP1->setTimeouts({5000, 5000, 5000});
+  m_status = std::make_unique<QSignalSpy>(w().NMFTP1, &FtpClient::status);
+  m_transcript.clear();
+  connect(w().Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    const QString text = w().Memo1->toPlainText();
+    if (!text.isEmpty()) m_transcript << text.section('\n', -1);
+  });
+}
+
+void RemoteTransfersTest::cleanup() {
+  m_status.reset();
+  m_window.reset();
+  m_dialogs.reset();
+  m_ui.reset();
+  m_local.reset();
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void RemoteTransfersTest::connectTo(const QString& host, const QString& user, const QString& password) {
+  const QString folder = local();
+  m_dialogs->then([=](QDialog& d) {
+    auto& c = static_cast<TDlgConnect&>(d);
+    c.EditHostName->setText(host);
+    c.EditUserID->setText(user);
+    c.EditPassword->setText(password);
+    c.DirectoryEdit1->setText(folder);
+    return int(QDialog::Accepted);
+  });
+  w().BtnConnect->click();
+  QVERIFY(w().isConnected());
+  QCOMPARE(w().localFolder(), local());
+  m_status->clear();
+  m_transcript.clear();
+}
+
+QStringList RemoteTransfersTest::sentCommands() const {
+  QStringList commands;
+  for (const QList<QVariant>& args : *m_status) {
+    const QString line = args.first().toString();
+    const QString word = line.section(' ', 0, 0);
+    if (word.isEmpty() || word.at(0).isDigit() || word != word.toUpper()) continue;
+    commands << (word == "PORT" ? word : line);
+  }
+  return commands;
+}
+
+void RemoteTransfersTest::downloadThreeFilesInListOrder() {
+  m_server.addFile("one.txt", "first");
+  m_server.addFile("two.txt", QByteArray(300000, 'x'));
+  m_server.addFile("three.txt", "third");
+  QVERIFY(writeFileBytes(local() + "/two.txt", "old local copy"));
+  connectTo(m_server.hostAndPort());
+  // The upload button on, to see the download turn it off.
+  w().FileListBox1->item(0)->setSelected(true);
+  w().FileListBox1Click();
+  QVERIFY(w().BtnXferLocal->isEnabled());
+
+  choose(w(), w().LbFileRemote, {"two.txt", "three.txt", "one.txt"});
+  QVERIFY(w().btnXferRemote->isEnabled());
+  const int beeps = m_ui->beeps;
+  w().btnXferRemote->click();
+
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(sentCommands(), (QStringList{"TYPE I", "PORT", "RETR one.txt", "TYPE I", "PORT", "RETR three.txt",
+                                        "TYPE I", "PORT", "RETR two.txt"}));
+  QCOMPARE(readFileBytes(local() + "/one.txt"), QByteArray("first"));
+  QCOMPARE(readFileBytes(local() + "/two.txt"), QByteArray(300000, 'x'));  // overwritten without asking
+  QCOMPARE(readFileBytes(local() + "/three.txt"), QByteArray("third"));
+  QCOMPARE(m_ui->beeps - beeps, 1);
+  QCOMPARE(items(w().FileListBox1), (QStringList{"one.txt", "three.txt", "two.txt"}));
+  QVERIFY(w().FileListBox1->selectedItems().isEmpty());
+  QVERIFY(!w().BtnXferLocal->isEnabled());
+  // The last progress line stands first: the status area is emptied for each packet.
+  QCOMPARE(statusLines(w()).first(), QStringLiteral("300000 of 0 bytes received"));
+  // Nothing but the three files in the local folder (no temporary files left).
+  QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
+  const QByteArray bytes = allByteValues();
+  QVERIFY(writeFileBytes(local() + "/bytes.bin", bytes));
+  QVERIFY(writeFileBytes(local() + "/a.txt", "a"));
+  connectTo(m_server.hostAndPort());
+  w().btnRefreshLocal->click();
+  choose(w(), w().FileListBox1, {"bytes.bin", "a.txt"});
+  QVERIFY(w().BtnXferLocal->isEnabled());
+  w().BtnXferLocal->click();
+
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(readFileBytes(m_server.root() + "/bytes.bin"), bytes);
+  QCOMPARE(readFileBytes(m_server.root() + "/a.txt"), QByteArray("a"));
+  const QStringList commands = sentCommands();
+  QCOMPARE(commands.mid(0, 6), (QStringList{"TYPE I", "PORT", "STOR a.txt", "TYPE I", "PORT", "STOR bytes.bin"}));
+  QCOMPARE(commands.mid(6), (QStringList{"PWD", "PORT", "LIST"}));  // the remote list read again
+  QCOMPARE(items(w().LbFileRemote), (QStringList{"a.txt", "bytes.bin"}));
+  const QStringList& lines = m_transcript;
+  QVERIFY2(lines.contains("Uploading \"bytes.bin\""), qPrintable(lines.join('|')));
+  QVERIFY(lines.indexOf("Uploading \"a.txt\"") < lines.indexOf("Uploading \"bytes.bin\""));
+  QVERIFY(lines.contains("Upload Successful"));
+  QVERIFY(lines.indexOf("Upload Successful") < lines.indexOf("Reading Remote Directory"));
+  QVERIFY(lines.contains(QStringLiteral("%1 of %1 bytes sent").arg(bytes.size())));
+
+  // And back: the downloaded copy is the same bytes.
+  QVERIFY(QFile::remove(local() + "/bytes.bin"));
+  choose(w(), w().LbFileRemote, {"bytes.bin"});
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(readFileBytes(local() + "/bytes.bin"), bytes);
+}
+
+void RemoteTransfersTest::remoteSelectionRulesAndDisconnect() {
+  m_server.addFolder("pub");
+  m_server.addFile("a.txt");
+  QVERIFY(writeFileBytes(local() + "/l.txt", "l"));
+  connectTo(m_server.hostAndPort());
+  w().btnRefreshLocal->click();
+  // A folder, then a file: only the file stays chosen and "<----" comes on.
+  choose(w(), w().LbDirRemote, {"pub"});
+  QVERIFY(!w().btnXferRemote->isEnabled());
+  choose(w(), w().LbFileRemote, {"a.txt"});
+  QVERIFY(w().LbDirRemote->selectedItems().isEmpty());
+  QVERIFY(w().btnXferRemote->isEnabled());
+  // And back: a folder click clears the files and turns "<----" off.
+  choose(w(), w().LbDirRemote, {".."});
+  QVERIFY(w().LbFileRemote->selectedItems().isEmpty());
+  QVERIFY(!w().btnXferRemote->isEnabled());
+  // A local folder click turns "---->" off.
+  choose(w(), w().FileListBox1, {"l.txt"});
+  QVERIFY(w().BtnXferLocal->isEnabled());
+  w().DirectoryListBox1Click();
+  QVERIFY(!w().BtnXferLocal->isEnabled());
+
+  choose(w(), w().FileListBox1, {"l.txt"});
+  choose(w(), w().LbFileRemote, {"a.txt"});
+  QVERIFY(w().BtnXferLocal->isEnabled() && w().btnXferRemote->isEnabled());
+  w().BtnDisconnect->click();
+  QVERIFY(!w().BtnXferLocal->isEnabled());
+  QVERIFY(!w().btnXferRemote->isEnabled());
+  // Not connected, a click on a file enables neither.
+  w().FileListBox1->item(0)->setSelected(true);
+  w().FileListBox1Click();
+  QVERIFY(!w().BtnXferLocal->isEnabled());
+}
+
+void RemoteTransfersTest::makeDirRemote_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("new folder") << "made" << "";
+  QTest::newRow("empty name goes to the server") << "" << "501";
+  QTest::newRow("existing folder") << "pub" << "550";
+}
+
+void RemoteTransfersTest::makeDirRemote() {
+  QFETCH(QString, name);
+  QFETCH(QString, error);
+  m_server.addFolder("pub");
+  connectTo(m_server.hostAndPort());
+  m_ui->inputs.enqueue(name);
+  w().btnMakeDirRemote->click();
+  QCOMPARE(m_ui->texts("input"), QStringList{"New directory under|/|"});
+  QCOMPARE(sentCommands().first(), "MKD " + name);
+  if (error.isEmpty()) {
+    QVERIFY(QFileInfo(m_server.root() + "/" + name).isDir());
+    QVERIFY(items(w().LbDirRemote).contains(name));
+    QCOMPARE(m_ui->texts("error"), QStringList());
+  } else {
+    QCOMPARE(m_ui->texts("error").size(), 1);
+    QVERIFY2(m_ui->texts("error").first().startsWith(error), qPrintable(m_ui->texts("error").first()));
+    QVERIFY(m_transcript.contains("Operation Failed"));
+    QVERIFY(!sentCommands().contains("LIST"));
+  }
+}
+
+void RemoteTransfersTest::deleteRemoteFolders_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("removed");
+  QTest::newRow("empty folder") << "empty" << true;
+  QTest::newRow("folder with a file") << "full" << false;
+  QTest::newRow("the parent entry") << ".." << false;
+}
+
+void RemoteTransfersTest::deleteRemoteFolders() {
+  QFETCH(QString, name);
+  QFETCH(bool, removed);
+  m_server.addFolder("empty");
+  m_server.addFile("full/inner.txt");
+  connectTo(m_server.hostAndPort());
+  choose(w(), w().LbDirRemote, {name});
+  m_ui->answers.enqueue(Answer::Yes);
+  w().btnDeleteRemote->click();
+  QCOMPARE(m_ui->texts("confirm"), QStringList{"Delete Directory \"" + name + "\"?"});
+  QCOMPARE(sentCommands().first(), "RMD " + name);
+  QCOMPARE(items(w().LbDirRemote).contains(name), !removed);
+  if (removed) {
+    QVERIFY(!QFileInfo::exists(m_server.root() + "/" + name));
+    QCOMPARE(m_ui->texts("warning"), QStringList());
+  } else {
+    QCOMPARE(m_ui->texts("warning"), QStringList{"Cannot remove directory"});
+    QVERIFY(m_transcript.contains("Operation Failed"));
+    QVERIFY(!sentCommands().contains("LIST"));  // the list is not read again
+  }
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QVERIFY(QFileInfo::exists(m_server.root() + "/full/inner.txt"));
+}
+
+void RemoteTransfersTest::deleteRemoteFilesGoesOnAfterARefusal() {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) m_server.addFile(name);
+  connectTo(m_server.hostAndPort());
+  // b.txt disappears behind the window's back: its DELE is refused.
+  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
+  choose(w(), w().LbFileRemote, {"c.txt", "a.txt", "b.txt", "d.txt"});
+  m_ui->answers << Answer::Yes << Answer::Yes << Answer::Yes << Answer::No;
+  w().btnDeleteRemote->click();
+  QCOMPARE(m_ui->texts("confirm"), (QStringList{"Delete File \"a.txt\"?", "Delete File \"b.txt\"?",
+                                               "Delete File \"c.txt\"?", "Delete File \"d.txt\"?"}));
+  QCOMPARE(m_ui->texts("warning"), QStringList{"Cannot delete file"});
+  QCOMPARE(sentCommands(), (QStringList{"DELE a.txt", "DELE b.txt", "DELE c.txt", "PWD", "PORT", "LIST"}));
+  QCOMPARE(items(w().LbFileRemote), QStringList{"d.txt"});
+}
+
+void RemoteTransfersTest::renameRemote() {
+  m_server.addFolder("pub");
+  m_server.addFile("a.txt", "A");
+  m_server.addFile("b.txt", "B");
+  connectTo(m_server.hostAndPort());
+  choose(w(), w().LbDirRemote, {"pub"});
+  w().btnRenameRemote->click();
+  QCOMPARE(m_ui->texts("message"), QStringList{"Cannot rename directory"});
+  QCOMPARE(m_ui->texts("input"), QStringList());
+  QCOMPARE(sentCommands(), QStringList());
+
+  choose(w(), w().LbFileRemote, {"b.txt", "a.txt"});
+  m_ui->inputs << QString("renamed.txt") << std::nullopt;
+  w().btnRenameRemote->click();
+  QCOMPARE(m_ui->texts("input"), (QStringList{"Rename File|New name for \"a.txt\"?|a.txt",
+                                             "Rename File|New name for \"b.txt\"?|b.txt"}));
+  QCOMPARE(sentCommands(), (QStringList{"RNFR a.txt", "RNTO renamed.txt", "PWD", "PORT", "LIST"}));
+  QCOMPARE(readFileBytes(m_server.root() + "/renamed.txt"), QByteArray("A"));
+  QCOMPARE(items(w().LbFileRemote), (QStringList{"b.txt", "renamed.txt"}));
+
+  // A refused rename ends the command with the server's reply.
+  choose(w(), w().LbFileRemote, {"b.txt"});
+  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
+  m_ui->inputs << QString("c.txt");
+  w().btnRenameRemote->click();
+  QCOMPARE(m_ui->texts("error").size(), 1);
+  QVERIFY(m_ui->texts("error").first().startsWith("550"));
+}
+
+void RemoteTransfersTest::failedDownloadStopsAtThatFile() {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) m_server.addFile(name, name);
+  connectTo(m_server.hostAndPort());
+  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
+  choose(w(), w().LbFileRemote, {"a.txt", "b.txt", "c.txt"});
+  const int beeps = m_ui->beeps;
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error").size(), 1);
+  QVERIFY(m_ui->texts("error").first().startsWith("550"));
+  QVERIFY(m_transcript.contains("Operation Failed"));
+  QCOMPARE(readFileBytes(local() + "/a.txt"), QByteArray("a.txt"));
+  QVERIFY(!QFileInfo::exists(local() + "/b.txt"));
+  QVERIFY(!QFileInfo::exists(local() + "/c.txt"));
+  QVERIFY(!sentCommands().contains("RETR c.txt"));
+  QCOMPARE(m_ui->beeps, beeps);
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+}
+
+void RemoteTransfersTest::droppedDownloadKeepsTheOldFile() {
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  server.listing = "-rw-r--r-- 1 u g 100000 Jan 1 12:00 page.html\r\n";
+  server.handler = [](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
+    if (line.startsWith("TYPE")) return s.send(session, "200 binary\r\n");
+    if (!line.startsWith("RETR")) return s.defaultHandler(session, line);
+    s.send(session, "150 Opening BINARY mode data connection for page.html (100000 bytes)\r\n");
+    s.sendData(session, QByteArray(40000, 'n'), true);
+    s.send(session, "426 Connection closed; transfer aborted\r\n");
+  };
+  QVERIFY(writeFileBytes(local() + "/page.html", "the old page"));
+  connectTo(server.hostAndPort());
+  choose(w(), w().LbFileRemote, {"page.html"});
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList{"426 Connection closed; transfer aborted"});
+  QCOMPARE(readFileBytes(local() + "/page.html"), QByteArray("the old page"));
+  QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+}
+
+void RemoteTransfersTest::downloadTotalFromTheReply() {
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  server.listing = "-rw-r--r-- 1 u g 12 Jan 1 12:00 f.bin\r\n";
+  server.handler = [](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
+    if (line.startsWith("TYPE")) return s.send(session, "200 binary\r\n");
+    if (!line.startsWith("RETR")) return s.defaultHandler(session, line);
+    s.send(session, "150 Opening data connection for f.bin (12 Bytes)\r\n");
+    s.sendData(session, "hello world!");
+    s.send(session, "226 done\r\n");
+  };
+  connectTo(server.hostAndPort());
+  choose(w(), w().LbFileRemote, {"f.bin"});
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(readFileBytes(local() + "/f.bin"), QByteArray("hello world!"));
+  QCOMPARE(statusLines(w()).first(), QStringLiteral("12 of 12 bytes received"));
+}
+
+void RemoteTransfersTest::hostileNamesStayInTheLocalFolder() {
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  server.listing =
+      "-rw-r--r-- 1 u g 4 Jan 1 12:00 ../evil\r\n"
+      "-rw-r--r-- 1 u g 4 Jan 1 12:00 a/b\r\n"
+      "-rw-r--r-- 1 u g 4 Jan 1 12:00 ok.txt\r\n";
+  server.handler = [](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
+    if (line.startsWith("TYPE")) return s.send(session, "200 binary\r\n");
+    if (!line.startsWith("RETR")) return s.defaultHandler(session, line);
+    s.send(session, "150 sending\r\n");
+    s.sendData(session, "data");
+    s.send(session, "226 done\r\n");
+  };
+  connectTo(server.hostAndPort());
+  QCOMPARE(items(w().LbFileRemote), (QStringList{"../evil", "a/b", "ok.txt"}));
+  choose(w(), w().LbFileRemote, {"../evil", "a/b", "ok.txt"});
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QStringList retrieved;
+  for (const QString& c : sentCommands())
+    if (c.startsWith("RETR")) retrieved << c;
+  QCOMPARE(retrieved, QStringList{"RETR ok.txt"});
+  QCOMPARE(readFileBytes(local() + "/ok.txt"), QByteArray("data"));
+  QCOMPARE(QDir(local()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"ok.txt"});
+  QVERIFY(!QFileInfo::exists(m_local->filePath("evil")));
+  QCOMPARE(statusLines(w()).filter("Not downloaded").size(), 2);
+}
+
+QTEST_MAIN(RemoteTransfersTest)
+#include "remote_transfers_test.moc"
