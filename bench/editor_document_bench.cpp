@@ -3,24 +3,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "bench/BenchSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "editor/core/TagInsertion.h"
+#include "editor/workspace/TextSearch.h"
+#include "editor/workspace/corvane.h"
+#include "tests/support/FakeUi.h"
 #include "platform/TPlusMemo.h"
 
 namespace {
 QTemporaryDir* g_dir = nullptr;
 
-long rssKiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return 0;
-}
 
 // A plausible page repeated to `bytes`: tags, attributes, text, CR LF line ends.
 QString makeDocument(const QString& name, qint64 bytes) {
@@ -88,7 +86,36 @@ void BM_Html2AtCaret(benchmark::State& state) {
   for (auto _ : state) wrapSelection(*memo, "<B>", "</B>");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Html2AtCaret)->Args({50, 50})->Args({50, 1})->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Html2AtCaret)->Args({50, 50})->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// Replace All of one letter by two over the whole document, through the window's command,
+// then a repaint; memory after it includes the undo record of the change.
+void BM_ReplaceLetterByTwo(benchmark::State& state) {
+  const QString path = makeDocument(QStringLiteral("doc%1.html").arg(state.range(0)), state.range(0) << 20);
+  FakeUi silent;
+  TForm1 form(g_dir->path());
+  form.resize(1000, 800);
+  form.show();
+  long rss = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.ActiveMemo->loadFromFile(path);
+    form.ActiveMemo->setSelLength(0);
+    form.ActiveMemo->setSelStart(0);
+    QApplication::processEvents();
+    const long before = rssKiB();
+    state.ResumeTiming();
+    form.DoReplaceAll("a", "aa", SearchOptions{});
+    form.ActiveMemo->grab();
+    QApplication::processEvents();
+    state.PauseTiming();
+    rss = rssKiB() - before;
+    state.ResumeTiming();
+  }
+  state.counters["rss_growth_MiB"] = double(rss) / 1024.0;
+  form.ActiveMemo->setModifiedFlag(false);
+}
+BENCHMARK(BM_ReplaceLetterByTwo)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // Run: build/editor_imgsize_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,13 +13,6 @@
 namespace {
 QTemporaryDir* g_dir = nullptr;
 
-long rssKiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return 0;
-}
 
 // A GIF header without colour table followed by `bytes` of 'x': no separator anywhere.
 QString gifWithoutSeparator(qint64 bytes) {

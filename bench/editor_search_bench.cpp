@@ -14,25 +14,10 @@
 
 #include "editor/workspace/TextSearch.h"
 #include "editor/workspace/corvane.h"
-#include "platform/UiServices.h"
+#include "tests/support/FakeUi.h"
 
 namespace {
 
-// Answers every system dialog at once, so the command's message does not wait for a person.
-class SilentUi : public UiServices {
-public:
-  void beep() override {}
-  void showMessage(const QString&) override {}
-  void showError(const QString&) override {}
-  void showWarning(const QString&) override {}
-  Answer askYesNoCancel(const QString&) override { return Answer::No; }
-  Answer askYesNo(const QString&) override { return Answer::No; }
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<FileChoice> openFile(const FileDialogSpec&) override { return {}; }
-  std::optional<FileChoice> saveFile(const FileDialogSpec&) override { return {}; }
-  std::optional<QString> chooseDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> chooseColor(const QColor&) override { return {}; }
-};
 
 // Lines of ten bytes ("abcdefgh" CR LF), one "a" in each.
 QByteArray document(qsizetype bytes) {
@@ -103,7 +88,7 @@ BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealT
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SilentUi silent;
+  FakeUi silent;
   installUi(&silent);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -6,38 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "bench/BenchSupport.h"
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "editor/dialogs/ListBuilder.h"
 #include "editor/dialogs/TableBuilder.h"
 #include "editor/workspace/corvane.h"
-#include "platform/UiServices.h"
+#include "tests/support/FakeUi.h"
 
 namespace {
-long rssKiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return 0;
-}
 
-// Answers every system dialog at once (a missing list file at start-up shows a box).
-class SilentUi : public UiServices {
-public:
-  void beep() override {}
-  void showMessage(const QString&) override {}
-  void showError(const QString&) override {}
-  void showWarning(const QString&) override {}
-  Answer askYesNoCancel(const QString&) override { return Answer::No; }
-  Answer askYesNo(const QString&) override { return Answer::No; }
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<FileChoice> openFile(const FileDialogSpec&) override { return {}; }
-  std::optional<FileChoice> saveFile(const FileDialogSpec&) override { return {}; }
-  std::optional<QString> chooseDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> chooseColor(const QColor&) override { return {}; }
-};
 
 TForm1* g_form = nullptr;
 
@@ -93,7 +73,7 @@ BENCHMARK(BM_InsertOrderedList)->Arg(20000)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SilentUi silent;
+  FakeUi silent;
   installUi(&silent);
   QTemporaryDir dir;
   TForm1 form(dir.path());
