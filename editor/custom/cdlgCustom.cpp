@@ -1,5 +1,7 @@
 #include "editor/custom/cdlgCustom.h"
 
+#include "editor/dialogs/DialogParts.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,18 +52,9 @@ TdlgCustom::TdlgCustom(std::function<CustomButtonDefinition(int)> definitionOf, 
   row(3, Label4, "Label4", QStringLiteral("Closing Tag:"), edtClosingTag, "edtClosingTag",
       QStringLiteral("Type the closing tag."));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  outer->addLayout(buttons);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons buttons = addOkCancelRow(*this, outer, "OKBtn", "CancelBtn");
+  OKBtn = buttons.ok;
+  CancelBtn = buttons.cancel;
   connect(cbButtonNumber, &QComboBox::editTextChanged, this, [this] { cbButtonNumberChange(); });
 }
 

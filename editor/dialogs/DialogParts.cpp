@@ -20,19 +20,22 @@ QStringList genericFontFamilies() {
           QStringLiteral("monospace")};
 }
 
-void addOkCancelRow(QDialog& dialog, QBoxLayout* layout) {
+OkCancelButtons addOkCancelRow(QDialog& dialog, QBoxLayout* layout, const char* okName, const char* cancelName,
+                               bool okAccepts) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("btnOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addWidget(ok);
-  row->addWidget(cancel);
+  OkCancelButtons buttons;
+  buttons.ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  buttons.ok->setObjectName(QLatin1String(okName));
+  buttons.ok->setDefault(true);
+  buttons.cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  buttons.cancel->setObjectName(QLatin1String(cancelName));
+  if (okAccepts) QObject::connect(buttons.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  row->addWidget(buttons.ok);
+  row->addWidget(buttons.cancel);
   layout->addLayout(row);
+  return buttons;
 }
 
 QComboBox* namedComboBox(QWidget* parent, const char* name, const QStringList& items, bool editable) {

@@ -29,8 +29,15 @@ QString appendFontName(const QString& list, const QString& name);
 // The generic families both font dialogs offer: serif, sans-serif, cursive, fantasy, monospace.
 QStringList genericFontFamilies();
 
-// "OK" (default, accepts) and "Cancel" (rejects) at the right of a row added to `layout`.
-void addOkCancelRow(QDialog& dialog, QBoxLayout* layout);
+// "OK" (default) and "Cancel" (rejects) at the right of a row added to `layout`. OK accepts,
+// unless `okAccepts` is false: the dialog then connects it to a handler of its own.
+class QPushButton;
+struct OkCancelButtons {
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+};
+OkCancelButtons addOkCancelRow(QDialog& dialog, QBoxLayout* layout, const char* okName = "btnOK",
+                               const char* cancelName = "btnCancel", bool okAccepts = true);
 
 // A drop-down named `name` with `items`, editable unless told otherwise, starting empty.
 class QComboBox;

@@ -39,19 +39,12 @@ TdlgNew::TdlgNew(const QString& paneFolder, SharedColorChooser& colors, QWidget*
   buildLowerPanel(lower);
   column->addWidget(lower);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  column->addLayout(buttons);
+  // OK checks the file name before it closes the dialog.
+  const OkCancelButtons buttons = addOkCancelRow(*this, column, "OKBtn", "CancelBtn", false);
+  OKBtn = buttons.ok;
+  CancelBtn = buttons.cancel;
 
   connect(OKBtn, &QPushButton::clicked, this, &TdlgNew::OKBtnClick);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(rxdeDirectory, &QToolButton::clicked, this, &TdlgNew::rxdeDirectoryClick);
   connect(rxfeBGImage, &FilePickButton::changed, this, &TdlgNew::rxfeBGImageChange);
   connect(edtBGColor, &ColorBox::clicked, this, &TdlgNew::edtBGColorClick);
