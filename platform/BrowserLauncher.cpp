@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/ServiceSlot.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -29,16 +30,12 @@ public:
   }
 };
 
-BrowserLauncher* g_launcher = nullptr;
+ServiceSlot<BrowserLauncher> g_launcher;
 }  // namespace
 
 BrowserLauncher& browserLauncher() {
   static DesktopBrowserLauncher desktop;
-  return g_launcher ? *g_launcher : desktop;
+  return g_launcher.current(desktop);
 }
 
-BrowserLauncher* installBrowserLauncher(BrowserLauncher* launcher) {
-  BrowserLauncher* previous = g_launcher;
-  g_launcher = launcher;
-  return previous;
-}
+BrowserLauncher* installBrowserLauncher(BrowserLauncher* launcher) { return g_launcher.install(launcher); }

@@ -1,5 +1,7 @@
 #include "platform/KeyboardInput.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,7 +40,7 @@ public:
   }
 };
 
-KeyboardInput* g_input = nullptr;
+ServiceSlot<KeyboardInput> g_input;
 }  // namespace
 
 void postKeysToFocusWidget(const QList<SyntheticKey>& keys) {
@@ -56,11 +58,7 @@ void postKeysToFocusWidget(const QList<SyntheticKey>& keys) {
 
 KeyboardInput& keyboardInput() {
   static SystemKeyboardInput system;
-  return g_input ? *g_input : system;
+  return g_input.current(system);
 }
 
-KeyboardInput* installKeyboardInput(KeyboardInput* input) {
-  KeyboardInput* previous = g_input;
-  g_input = input;
-  return previous;
-}
+KeyboardInput* installKeyboardInput(KeyboardInput* input) { return g_input.install(input); }

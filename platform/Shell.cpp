@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -22,16 +24,12 @@ public:
   bool openFolder(const QString& folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 };
 
-ShellServices* g_shell = nullptr;
+ServiceSlot<ShellServices> g_shell;
 }  // namespace
 
 ShellServices& shell() {
   static DesktopShell desktop;
-  return g_shell ? *g_shell : desktop;
+  return g_shell.current(desktop);
 }
 
-ShellServices* installShell(ShellServices* services) {
-  ShellServices* previous = g_shell;
-  g_shell = services;
-  return previous;
-}
+ShellServices* installShell(ShellServices* services) { return g_shell.install(services); }

@@ -1,9 +1,10 @@
 #include "platform/UiServices.h"
 
 #include "platform/QtUiServices.h"
+#include "platform/ServiceSlot.h"
 
 namespace {
-UiServices* g_services = nullptr;
+ServiceSlot<UiServices> g_services;
 
 UiServices& qtServices() {
   static QtUiServices services;
@@ -11,13 +12,9 @@ UiServices& qtServices() {
 }
 }  // namespace
 
-UiServices& ui() { return g_services ? *g_services : qtServices(); }
+UiServices& ui() { return g_services.current(qtServices()); }
 
-UiServices* installUi(UiServices* services) {
-  UiServices* previous = g_services;
-  g_services = services;
-  return previous;
-}
+UiServices* installUi(UiServices* services) { return g_services.install(services); }
 
 QStringList qtFilterList(const QString& classicFilter) {
   QStringList result;

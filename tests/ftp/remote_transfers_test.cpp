@@ -15,20 +15,13 @@
 #include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
+#include "tests/ftp/FtpWindowProbes.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-QStringList items(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
-
-QStringList statusLines(const TForm1& w) { return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
 // Chooses entries by their text, as clicks with Ctrl would, and runs the list's click handler.
 void choose(TForm1& w, QListWidget* list, const QStringList& names) {

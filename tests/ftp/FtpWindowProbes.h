@@ -1,0 +1,19 @@
+#pragma once
+// Reading what the FTP window shows, for its tests.
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "ftp/cftp.h"
+
+// The texts of a list's entries, top to bottom.
+inline QStringList items(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// The status area's lines.
+inline QStringList statusLines(const TForm1& w) {
+  return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
