@@ -53,7 +53,8 @@ QWidget* group(QWidget* parent, const char* title, QWidget* content) {
 }  // namespace
 
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QWidget(parent) {
-  AppPath = withTrailingSeparator(appPath.isEmpty() ? QCoreApplication::applicationDirPath() : appPath);
+  Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
+  AppPath = Places.programFolder;
   NMFTP1 = new FtpClient(this);
   NMFTP1->setObjectName(QStringLiteral("NMFTP1"));
   createControls();
@@ -72,7 +73,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  // AppPath is fixed by the constructor: the help file is found there.
+  // AppPath and Places are fixed by the constructor.
 }
 
 // ---------------------------------------------------------------- layout
@@ -297,13 +298,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormActivate() {
-  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(AppPath, this);
+  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(Places.settingsFolder, this);
   runConnectSteps();
 }
 
 void TForm1::BtnConnectClick() {
   if (refuseWhileBusy()) return;
-  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(AppPath, this);
+  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(Places.settingsFolder, this);
   runConnectSteps();
 }
 
@@ -350,7 +351,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::btnHelpClick() {
-  const QString path = AppPath + QStringLiteral("pelkoftp.hlp");
+  const QString path = Places.dataFile(QStringLiteral("pelkoftp.hlp"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
   if (!m_helpWindow) {
@@ -362,7 +363,7 @@ void TForm1::btnHelpClick() {
     m_helpWindow = browser;
   }
   auto* browser = static_cast<QTextBrowser*>(m_helpWindow.data());
-  browser->setSearchPaths({AppPath});
+  browser->setSearchPaths({folderPart(path)});
   browser->setHtml(QString::fromUtf8(file.readAll()));
   browser->scrollToAnchor(QStringLiteral("contents"));
   browser->show();

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+#include "platform/AppPlaces.h"
 #include "platform/ftp/FtpClient.h"
 
 class QLabel;
@@ -27,11 +28,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
 public:
   // `appPath` is the folder of "ftpcon.ini", "pelftp.ini" and "pelkoftp.hlp"; empty means
-  // the folder of the program file (tests give a folder of their own).
+  // the places worked out from the program file's folder (see AppPlaces: the folder itself
+  // while it is writable, else the user's config folder and the installed data folder).
   explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
   ~TForm1() override;
 
   QString AppPath;  // ends in a separator
+  AppPlaces Places;  // where the settings and the help file are
   FtpClient* NMFTP1 = nullptr;
 
   // ---- button bar

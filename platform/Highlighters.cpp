@@ -27,6 +27,34 @@ const QColor kWhite(0xFF, 0xFF, 0xFF);
 
 enum FontStyle { Normal, Bold, Italic };
 
+// On a dark window colour the named colours above turn into ones that read well on it:
+// the same hue, lighter; the coloured backgrounds darker so their text stays readable.
+QColor onDarkWindow(const QColor& light, bool background) {
+  struct Pair {
+    QRgb light;
+    QRgb text;
+    QRgb paper;
+  };
+  static const Pair table[] = {
+      {kBlack.rgb(), qRgb(0xE6, 0xE6, 0xE6), qRgb(0x20, 0x20, 0x20)},
+      {kMaroon.rgb(), qRgb(0xF0, 0xA0, 0x78), qRgb(0x5A, 0x20, 0x10)},
+      {kGreen.rgb(), qRgb(0x8C, 0xDC, 0x8C), qRgb(0x1E, 0x4A, 0x1E)},
+      {kNavy.rgb(), qRgb(0x9C, 0xB8, 0xFF), qRgb(0x1C, 0x28, 0x5A)},
+      {kPurple.rgb(), qRgb(0xDC, 0xA0, 0xF0), qRgb(0x46, 0x1E, 0x50)},
+      {kTeal.rgb(), qRgb(0x6C, 0xD8, 0xD8), qRgb(0x12, 0x50, 0x50)},
+      {kGray.rgb(), qRgb(0xA0, 0xA0, 0xA0), qRgb(0x40, 0x40, 0x40)},
+      {kSilver.rgb(), qRgb(0xD0, 0xD0, 0xD0), qRgb(0x48, 0x48, 0x48)},
+      {kRed.rgb(), qRgb(0xFF, 0x78, 0x78), qRgb(0x60, 0x18, 0x18)},
+      {kYellow.rgb(), qRgb(0xFF, 0xF0, 0x80), qRgb(0x5A, 0x52, 0x00)},
+      {kBlue.rgb(), qRgb(0x70, 0xA8, 0xFF), qRgb(0x18, 0x30, 0x70)},
+      {kWhite.rgb(), qRgb(0xFF, 0xFF, 0xFF), qRgb(0x30, 0x30, 0x30)},
+  };
+  for (const Pair& pair : table)
+    if (pair.light == light.rgb()) return QColor(background ? pair.paper : pair.text);
+  return background ? light.darker(250) : light.lighter(170);
+}
+
+
 // Scintilla keeps style numbers below 128 for a lexer's own styles.
 constexpr int kStyleCount = 128;
 
@@ -35,6 +63,11 @@ struct StyleSetter {
   QFont base;
   QColor text;
   QColor paper;
+  // The window colour is dark (a dark desktop theme): the named colours take their dark table.
+  bool dark = paper.lightness() < 128;
+
+  QColor foreground(const QColor& named) const { return dark ? onDarkWindow(named, false) : named; }
+  QColor background(const QColor& named) const { return dark ? onDarkWindow(named, true) : named; }
 
   QFont font(FontStyle style, const QFont& from) const {
     QFont f = from;
@@ -44,8 +77,8 @@ struct StyleSetter {
   }
   void set(int styleNumber, FontStyle style, const QColor& color, const QColor& background = QColor()) const {
     lexer->setFont(font(style, base), styleNumber);
-    lexer->setColor(color.isValid() ? color : text, styleNumber);
-    lexer->setPaper(background.isValid() ? background : paper, styleNumber);
+    lexer->setColor(color.isValid() ? foreground(color) : text, styleNumber);
+    lexer->setPaper(background.isValid() ? this->background(background) : paper, styleNumber);
   }
   void setAll() const {
     lexer->setDefaultFont(base);

@@ -147,6 +147,7 @@ void TPlusMemo::loadFromFile(const QString& path) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setAnchorAndCaret(0, 0);
   applyWrapPolicy();
+  emit fileLoaded(path);
 }
 
 void TPlusMemo::saveToFile(const QString& path) const {
@@ -162,17 +163,22 @@ void TPlusMemo::saveToFile(const QString& path) const {
     throw AppError::cannotCreate(path);
   }
   if (!file.commit()) throw AppError::cannotCreate(path);
+  emit const_cast<TPlusMemo*>(this)->fileSaved(path);
 }
 
 void TPlusMemo::setModifiedFlag(bool modified) {
+  const bool was = m_modified;
   m_modified = modified;
   if (!modified) SendScintilla(SCI_SETSAVEPOINT);
+  if (was != modified) emit modifiedFlagChanged(modified);
 }
 
 void TPlusMemo::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int) {
   if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    const bool was = m_modified;
     m_modified = true;
     emit changed();
+    if (!was) emit modifiedFlagChanged(true);
   }
 }
 
@@ -186,6 +192,7 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+  emit highlighterChanged();
 }
 
 void TPlusMemo::beginBatch() {

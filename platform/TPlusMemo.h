@@ -77,6 +77,12 @@ public:
 signals:
   // Sent for every change of the text, as the change is made.
   void changed();
+  // Sent when the modified flag turns on or off.
+  void modifiedFlagChanged(bool modified);
+  void highlighterChanged();
+  // Sent after the whole text was loaded from, or written to, `path`.
+  void fileLoaded(const QString& path);
+  void fileSaved(const QString& path);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -34,7 +34,7 @@ void TForm1::setupTagListPage() {
   connectClick(sbLists, &TForm1::sbListsClick);
 
   runGuarded([this] {
-    const QStringList tags = readListFile(AppPath + QStringLiteral("tag.lst"));
+    const QStringList tags = readListFile(Places.dataFile(QStringLiteral("tag.lst")));
     for (QComboBox* box : {cbTagList1, cbTagList2}) {
       box->addItems(tags);
       box->setCurrentIndex(-1);
@@ -42,7 +42,7 @@ void TForm1::setupTagListPage() {
   });
 
   DlgTagandAttrib =
-      new TDlgTagandAttrib(AppPath, [this](const ListInsertion& insertion) { insertListEntry(insertion); }, this);
+      new TDlgTagandAttrib(Places, [this](const ListInsertion& insertion) { insertListEntry(insertion); }, this);
 }
 
 void TForm1::insertListEntry(const ListInsertion& insertion) {

@@ -9,7 +9,7 @@
 #include "editor/custom/ListFiles.h"
 #include "platform/AppError.h"
 
-TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWidget* parent)
+TDlgTagandAttrib::TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, QWidget* parent)
     : QDialog(parent, Qt::Tool), m_inserter(std::move(inserter)) {
   setObjectName(QStringLiteral("TDlgTagandAttrib"));
   setWindowTitle(QStringLiteral("Tags and Attributes"));
@@ -37,9 +37,9 @@ TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWi
           [this] { runGuarded([this] { ListBoxAttribDblClick(); }); });
   connect(ListBoxSC, &QListWidget::itemDoubleClicked, this, [this] { runGuarded([this] { ListBoxSCDblClick(); }); });
 
-  fillFromFile(ListBoxTags, folder + QStringLiteral("tag.lst"));
-  fillFromFile(ListBoxAttrib, folder + QStringLiteral("attrib.lst"));
-  fillFromFile(ListBoxSC, folder + QStringLiteral("spc.lst"));
+  fillFromFile(ListBoxTags, places.dataFile(QStringLiteral("tag.lst")));
+  fillFromFile(ListBoxAttrib, places.dataFile(QStringLiteral("attrib.lst")));
+  fillFromFile(ListBoxSC, places.dataFile(QStringLiteral("spc.lst")));
   PageControl1->setCurrentWidget(TabSheet1);
 }
 

@@ -31,8 +31,8 @@ const QString kUntitled = QStringLiteral("Untitled");
 
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  AppPath = appPath.isEmpty() ? withTrailingSeparator(QCoreApplication::applicationDirPath())
-                              : withTrailingSeparator(appPath);
+  Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
+  AppPath = Places.programFolder;
   FormCreate();
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/AppPlaces.h"
 #include "platform/PathParts.h"
 #include "platform/TColor.h"
 #include "platform/TPlusMemo.h"
@@ -42,8 +43,9 @@ class TForm1 : public QMainWindow {
 public:
   static constexpr int SlotCount = 9;
 
-  // `appPath` is the folder holding the settings and list files; empty means the folder of
-  // the program file (tests give a folder of their own).
+  // `appPath` is the folder holding the settings and list files; empty means the places
+  // worked out from the program file's folder (AppPlaces: that folder while it is writable,
+  // else the user's config folder and the installed data folder). Tests give a folder.
   explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -58,6 +60,8 @@ public:
   TPlusMemo* ActiveMemo = nullptr;
   QLineEdit* ActiveEdit = nullptr;
   QString AppPath;
+  // Where orvane.ini is written and the list and help files are read.
+  AppPlaces Places;
   QString CRLF;
   bool CloseAllowed = false;
 
@@ -175,7 +179,7 @@ public:
   // ---------------------------------------------------------------- settings (workspace/Settings.cpp)
   void readSettings();
   void writeSettings();
-  // AppPath + "orvane.ini".
+  // "orvane.ini" in the settings folder (AppPath while it is writable).
   QString settingsFileName() const;
   // Kept between runs in orvane.ini.
   QString NetscapeLocation;
