@@ -127,7 +127,7 @@ void DesktopHabitsTest::reactivate() {
 void DesktopHabitsTest::menuKeys_data() {
   QTest::addColumn<QString>("action");
   QTest::addColumn<QKeySequence>("key");
-  for (const MenuKey& entry : menuKeys())
+  for (const MenuKey& entry : ::menuKeys())
     for (const QKeySequence& key : entry.keys)
       QTest::newRow(qPrintable(QString(entry.action) + " " + key.toString())) << QString(entry.action) << key;
 }
@@ -305,7 +305,10 @@ void DesktopHabitsTest::filesDroppedFromAFileManager() {
   QCOMPARE(m_form->ActiveMemo, m_form->Memo[1]);
 
   // Dropped again: the already-open message, nothing loaded twice.
-  QApplication::sendEvent(m_form, &drop);
+  QDragEnterEvent again(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(m_form, &again);
+  QDropEvent secondDrop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(m_form, &secondDrop);
   QCOMPARE(m_ui->texts("message"), (QStringList{"A file named \"a.html\" is already open.",
                                                 "A file named \"b.txt\" is already open."}));
   QCOMPARE(m_form->NumberTabsVisible(), 2);
@@ -324,7 +327,9 @@ void DesktopHabitsTest::recoveryCopiesFollowSaveAndClose() {
   const QString folder = recoveryRoot.filePath("recovery");
   auto* recovery = new CrashRecovery(m_form, folder, 60'000);
   const QString run = recovery->runFolder();
-  QCOMPARE(QFile::permissions(folder) & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // Only its owner may look in: no group or other bits.
+  QCOMPARE(int(QFileInfo(folder).permissions() & 0x0077), 0);
+  QVERIFY(QFileInfo(folder).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
   m_form->OpenNewFile(makeFile("a.html", "A"));
   m_form->OpenNewFile(makeFile("b.html", "B"));
