@@ -1,6 +1,7 @@
 #include "ftp/TransferMeter.h"
 
 #include <QStringList>
+#include <algorithm>
 
 void TransferMeter::reset() { *this = TransferMeter(); }
 
@@ -16,7 +17,7 @@ void TransferMeter::update(qint64 done, qint64 total, qint64 nowMs) {
 
 int TransferMeter::percent() const {
   if (m_total <= 0 || m_done < 0) return -1;
-  return int(qBound<qint64>(0, m_done * 100 / m_total, 100));
+  return int(std::clamp<qint64>(m_done * 100 / m_total, 0, 100));
 }
 
 double TransferMeter::bytesPerSecond() const {

@@ -156,7 +156,10 @@ FtpEncryption TDlgConnect::encryption() const { return FtpEncryption(std::max(0,
 void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& section) {
   cbPassive->setChecked(file.ReadString(section, QStringLiteral("Passive"), QString()) == QStringLiteral("1"));
   const QString key = file.ReadString(section, QStringLiteral("Encryption"), QString());
-  cbEncryption->setCurrentIndex(std::max(0, int(kEncryptionKeys.indexOf(key, 0, Qt::CaseInsensitive))));
+  int index = 0;  // an unknown or missing value: no encryption, as before the key existed
+  for (int i = 0; i < kEncryptionKeys.size(); ++i)
+    if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
+  cbEncryption->setCurrentIndex(index);
 }
 
 void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {

@@ -33,6 +33,11 @@ FtpClient::TlsOutcome FtpClient::secureControl() {
   QSslConfiguration config = m_control->sslConfiguration();
   // The session is kept so that the data connections can resume it.
   config.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+  // TLS 1.2: its session is settled inside the handshake. Under 1.3 the server sends its
+  // session tickets after the handshake, also on every data connection; a client that closes
+  // an upload with such a ticket unread makes its kernel reset the connection, and the
+  // server loses the file's last bytes (seen with pyftpdlib; vsftpd's reuse check stalled).
+  config.setProtocol(QSsl::TlsV1_2);
   m_control->setSslConfiguration(config);
   m_control->setPeerVerifyName(splitHostPort(m_host).host);
   m_control->startClientEncryption();

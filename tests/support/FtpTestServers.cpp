@@ -127,7 +127,7 @@ bool VsftpdServer::start(const QString& address, const QString& certificate) {
       "background=NO", "anonymous_enable=YES", "anon_root=" + root(), "no_anon_password=YES", "local_enable=NO",
       "write_enable=YES", "anon_upload_enable=YES", "anon_mkdir_write_enable=YES", "anon_other_write_enable=YES",
       "anon_umask=022", "ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES",
-      "force_anon_data_ssl=YES", "require_ssl_reuse=YES", "rsa_cert_file=" + certificate,
+      "force_anon_data_ssl=YES", "require_ssl_reuse=YES", "ssl_ciphers=HIGH", "rsa_cert_file=" + certificate,
       "rsa_private_key_file=" + certificate, "pasv_enable=YES", "port_enable=YES", "connect_from_port_20=NO",
       "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "secure_chroot_dir=" + empty, "xferlog_enable=NO"};
   const QString configPath = m_dir.filePath(QStringLiteral("vsftpd.conf"));
