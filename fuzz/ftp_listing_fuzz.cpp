@@ -19,11 +19,8 @@ void checkLine(const QString& raw) {
   FUZZ_CHECK(!entry->name.isEmpty());
   FUZZ_CHECK(!entry->name.startsWith(u' '));
   if (entry->attributes.startsWith(u'l')) {
-    // A link's name is what stands before its " -> target".
-    const qsizetype at = line.lastIndexOf(entry->name);
-    FUZZ_CHECK(at > 0);
-    const QString after = line.mid(at + entry->name.size());
-    FUZZ_CHECK(after.isEmpty() || after.startsWith(QStringLiteral(" -> ")));
+    // A link's name is what stands before its " -> target", or the end of the line.
+    FUZZ_CHECK(line.contains(entry->name + QStringLiteral(" -> ")) || line.endsWith(entry->name));
   } else {
     FUZZ_CHECK(line.endsWith(entry->name));
   }

@@ -60,9 +60,10 @@ void checkUntouchedLines(const QByteArray& before, const QByteArray& after, cons
   qsizetype head = 0;
   while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
   // A last line without a line end that got one counts as kept.
-  if (head == old.size() - 1 && head < now.size() && !old[head].endsWith('\n') &&
-      withoutLineEnd(now[head]) == old[head] && now[head].endsWith('\n'))
-    ++head;
+  if (head == old.size() - 1 && head < now.size() && !old[head].endsWith('\n') && now[head].startsWith(old[head])) {
+    const QByteArray added = now[head].mid(old[head].size());
+    if (added == "\n" || added == "\r\n") ++head;
+  }
   qsizetype tail = 0;
   while (tail < old.size() - head && tail < now.size() - head &&
          old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
