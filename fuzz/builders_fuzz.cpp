@@ -7,7 +7,6 @@
 #include "editor/workspace/PageSkeleton.h"
 #include "platform/AppError.h"
 
-#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -27,7 +26,8 @@ void checkSkeleton(FuzzInput& input) {
   // Typing starts on an empty line inside the body.
   FUZZ_CHECK(page.caretLine > 0 && page.caretLine < l.size() && l[page.caretLine].isEmpty());
   FUZZ_CHECK(l.indexOf(QStringLiteral("</BODY>")) > page.caretLine);
-  const qsizetype body = l.indexOf(QRegularExpression(QStringLiteral("^<BODY ")));
+  qsizetype body = 0;
+  while (body < l.size() && !l[body].startsWith(QStringLiteral("<BODY "))) ++body;
   FUZZ_CHECK(body > 0 && body < page.caretLine);
   for (const QString* colour : {&a.backgroundColor, &a.textColor, &a.linkColor, &a.visitedLinkColor,
                                 &a.activeLinkColor})

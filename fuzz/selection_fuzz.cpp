@@ -62,16 +62,17 @@ void checkWrap(TPlusMemo& memo, FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ensureApplication();
-  static TPlusMemo* memo = new TPlusMemo;
+  // Made after the application, so it goes before it at exit.
+  static TPlusMemo memo;
   FuzzInput input(data, size);
-  memo->clearText();
-  memo->setBytes(input.chunk(2048));
+  memo.clearText();
+  memo.setBytes(input.chunk(2048));
   // A few commands in a row, each on the document the last one left.
   for (int step = input.inRange(1, 4); step > 0 && !input.empty(); --step) {
     if (input.flag())
-      checkWrap(*memo, input);
+      checkWrap(memo, input);
     else
-      checkInsertBefore(*memo, input);
+      checkInsertBefore(memo, input);
   }
   return 0;
 }
