@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+#include "ftp/TransferMeter.h"
 #include "platform/AppPlaces.h"
 #include "platform/ftp/FtpClient.h"
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class DriveComboBox;
 class DirectoryListBox;
@@ -69,6 +71,8 @@ public:
 
   // ---- status area
   QPlainTextEdit* Memo1 = nullptr;
+  // Percent, speed and time left of the file being transferred, under the status lines.
+  QProgressBar* pbTransfer = nullptr;
 
   TDlgConnect* DlgConnect() const { return m_dlgConnect; }
   TAboutBox* AboutBox() const { return m_aboutBox; }
@@ -159,6 +163,13 @@ private:
   void createControls();
   void wireEngine();
   void runConnectSteps();
+  // ---- connection options, certificates and transfer progress (cftp_secure.cpp)
+  QProgressBar* createTransferBar();
+  void wireSecurityAndProgress();
+  void applyConnectionOptions();
+  void showTransferProgress(qint64 done, qint64 total);
+  bool askTrustCertificate(const FtpCertificateQuestion& question);
+  TransferMeter m_meter;
 
   TDlgConnect* m_dlgConnect = nullptr;
   TAboutBox* m_aboutBox = nullptr;

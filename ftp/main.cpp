@@ -3,12 +3,14 @@
 
 #include "ftp/FtpWindowKeys.h"
 #include "ftp/cftp.h"
+#include "platform/PlainTextHints.h"
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelko's FTP"));
+  showHintsAsPlainText();
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.PelkosFtp"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.orvane.PelkosFtp")));
   TForm1 window;
