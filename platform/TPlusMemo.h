@@ -42,6 +42,10 @@ public:
   QByteArray selectedBytes() const;
   int caretPosition() const;
 
+  // Undo and redo take back or bring back whole user actions, one still open included.
+  void undo() override;
+  void redo() override;
+
   // --- whole text ---
   int textLength() const;
   QByteArray bytes() const;
