@@ -74,7 +74,10 @@ QSize pictureSizeOf(const QString& file, const QString& lowerExtension) {
 }
 
 QString browserUrl(const QString& path, bool twoSlashes) {
-  if (twoSlashes || path.startsWith(QLatin1Char('/'))) return QStringLiteral("file://") + path;
+  // A POSIX path becomes a URL through its encoded form, so "%", "#" and "?" in a name
+  // name that file instead of an escape, a fragment or a query.
+  if (path.startsWith(QLatin1Char('/'))) return fileUrl(path);
+  if (twoSlashes) return QStringLiteral("file://") + path;
   return QStringLiteral("file:///") + path;
 }
 

@@ -334,12 +334,10 @@ void TForm1::FormShow() {
   if (arg.isEmpty()) return;
   const QFileInfo info(arg);
   if (!info.exists() || !info.isFile()) return;
-  // The name as the file system spells it; POSIX names have no short form, so the folder
-  // part of the argument joined with the listed name gives the argument back.
-  const QString folder = folderPart(arg);
-  const QString lookedUp = QDir(info.absolutePath()).entryList({info.fileName()}, QDir::Files | QDir::Hidden).value(0);
-  const QString name = lookedUp.isEmpty() ? info.fileName() : lookedUp.left(260);
-  OpenNewFile(folder + name);
+  // POSIX names have no short form: the name the file system reports for this exact path
+  // is the argument's own name. (A directory listing filtered by that name would read
+  // "[", "?" and "*" as a pattern and could find another file.)
+  OpenNewFile(folderPart(arg) + info.fileName());
 }
 
 void TForm1::FormActivate() {
@@ -347,7 +345,8 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormResize() {
-  if (FileListBox1) FileListBox1->setFixedHeight(qMax(40, frameGeometry().height() - 290));
+  // A preferred height, not a fixed one: the window can still be made lower than the list.
+  if (FileListBox1) FileListBox1->setPreferredHeight(qMax(40, frameGeometry().height() - 290));
 }
 
 void TForm1::Memo1Change() {
@@ -452,23 +451,21 @@ void TForm1::writeActiveFile(const QString& path) {
   ActiveMemo->saveToFile(path);
 }
 
-void TForm1::SaveActiveFile() {
+bool TForm1::SaveActiveFile() {
   const QString path = ActiveEdit->text();
-  if (path.isEmpty() || fileNamePart(path) == kUntitled) {
-    SaveActiveFileAs();
-    return;
-  }
+  if (path.isEmpty() || fileNamePart(path) == kUntitled) return SaveActiveFileAs();
   writeActiveFile(path);
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
+  return true;
 }
 
-void TForm1::SaveActiveFileAs() {
+bool TForm1::SaveActiveFileAs() {
   FileDialogSpec spec;
   spec.filter = QString::fromLatin1(kSaveFilter);
   spec.initialDir = saveDialogDir;
   const auto choice = ui().saveFile(spec);
-  if (!choice) return;
+  if (!choice) return false;
   QString path = choice->path;
   saveDialogDir = folderPart(path);
   if (!fileNamePart(path).contains(QLatin1Char('.'))) {
@@ -479,7 +476,7 @@ void TForm1::SaveActiveFileAs() {
   if (exists) {
     ui().beep();
     if (ui().askYesNoCancel(fileNamePart(path) + QStringLiteral(" already exists, Overwrite?")) != Answer::Yes)
-      return;
+      return false;
   }
   writeActiveFile(path);
   ActiveEdit->setText(path);
@@ -487,6 +484,7 @@ void TForm1::SaveActiveFileAs() {
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
   if (!exists) FileListBox1->update();
+  return true;
 }
 
 void TForm1::clearActiveSlot() {
@@ -505,8 +503,12 @@ void TForm1::CloseActiveFile() {
         CloseAllowed = false;
         return;
       case Answer::Yes:
-        // A failed write raises here: the slot stays open with its text.
-        SaveActiveFile();
+        // A failed write raises here, and a save the user called off (dialog cancelled,
+        // overwrite declined) stops the close like Cancel: the slot keeps its text.
+        if (!SaveActiveFile()) {
+          CloseAllowed = false;
+          return;
+        }
         break;
       case Answer::No:
         break;

@@ -68,8 +68,10 @@ public:
   void pgcEditChange();
   bool AlreadyOpen(const QString& path);
   void OpenNewFile(const QString& path);
-  void SaveActiveFile();
-  void SaveActiveFileAs();
+  // Both tell whether the document was written (false: the dialog was cancelled or the
+  // overwrite declined).
+  bool SaveActiveFile();
+  bool SaveActiveFileAs();
   void CloseActiveFile();
   int NumberTabsVisible() const;
   // The slot a new document goes to (0-based), or -1 when all nine are in use.

@@ -152,6 +152,10 @@ void ConversionsTest::relativeUrl_data() {
   QTest::newRow("posix above") << "/web/site/index.html" << "/web/a.gif" << "../a.gif";
   QTest::newRow("posix below") << "/web/site/index.html" << "/web/site/img/a b.gif" << "img/a b.gif";
   QTest::newRow("posix against drive") << "/web/site/index.html" << "C:\\pics\\a.gif" << "C:/pics/a.gif";
+  // A page not saved yet has no folder: the target stays whole, its root included.
+  QTest::newRow("empty base, posix") << "" << "/tmp/x.gif" << "/tmp/x.gif";
+  QTest::newRow("bare name base, posix") << "Untitled" << "/tmp/x.gif" << "/tmp/x.gif";
+  QTest::newRow("empty base, drive") << "" << "C:\\tmp\\x.gif" << "C:/tmp/x.gif";
 }
 
 void ConversionsTest::relativeUrl() {
