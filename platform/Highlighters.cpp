@@ -3,6 +3,7 @@
 #include <Qsci/qscilexerpascal.h>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QWidget>
 
 #include "platform/HtmlLexer.h"
@@ -95,11 +96,23 @@ QFont installedFont(const QFont& wanted) {
   // Scintilla measures and draws with the family it is given; one that is not installed
   // makes gaps and overlapping letters, and clicks land on the wrong character.
   if (QFontDatabase::hasFamily(wanted.family())) return wanted;
-  QFont font = wanted;
   const bool monospaced = wanted.styleHint() == QFont::TypeWriter || wanted.styleHint() == QFont::Monospace;
-  const QFont fallback = QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-  font.setFamily(fallback.family());
-  return font;
+  // The system's own choice first, then what the font engine matches for the hint, then any
+  // installed family of the right pitch.
+  QFont probe = wanted;
+  probe.setStyleHint(monospaced ? QFont::TypeWriter : QFont::SansSerif);
+  QStringList candidates{
+      QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont).family(),
+      QFontInfo(probe).family()};
+  candidates << QFontDatabase::families();
+  for (const QString& family : candidates) {
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) continue;
+    if (monospaced != QFontDatabase::isFixedPitch(family)) continue;
+    QFont font = wanted;
+    font.setFamily(family);
+    return font;
+  }
+  return wanted;
 }
 
 namespace {

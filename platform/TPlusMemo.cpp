@@ -269,7 +269,18 @@ const char* TPlusMemo::characterPointer() const {
 
 QByteArray TPlusMemo::bytes() const { return QByteArray(characterPointer(), textLength()); }
 
+void TPlusMemo::undo() {
+  closeUserAction();  // an action still open is complete by now
+  QsciScintilla::undo();
+}
+
+void TPlusMemo::redo() {
+  closeUserAction();
+  QsciScintilla::redo();
+}
+
 void TPlusMemo::setBytes(const QByteArray& data) {
+  closeUserAction();
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());

@@ -47,6 +47,10 @@ public:
   QByteArray selectedBytes() const;
   int caretPosition() const;
 
+  // Undo and redo take back or bring back whole user actions, one still open included.
+  void undo() override;
+  void redo() override;
+
   // --- clipboard: the selection's exact bytes between our editors, text for others ---
   void copy() override;
   void cut() override;

@@ -1,5 +1,6 @@
 // Every editable drop-down keeps what the user typed, to the letter, when Enter is pressed
 // or the focus leaves the box, even where a list entry differs only in case.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>

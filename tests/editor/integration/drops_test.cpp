@@ -243,8 +243,8 @@ private slots:
   void largePicturesAreMeasuredFromTheirHeaders_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("jpeg") << "big.jpg" << QByteArray("one <IMG src=\"img/big.jpg\" width=8000 height=6000>word two");
-    QTest::newRow("bmp") << "big.bmp" << QByteArray("one <IMG src=\"img/big.bmp\" width=12000 height=9000>word two");
+    QTest::newRow("jpeg") << "big.jpg" << QByteArray("one <IMG src=\"img/big.jpg\" width=8000 height=6000 border=0>word two");
+    QTest::newRow("bmp") << "big.bmp" << QByteArray("one <IMG src=\"img/big.bmp\" width=12000 height=9000 border=0>word two");
   }
   void largePicturesAreMeasuredFromTheirHeaders() {
     QFETCH(QString, name);

@@ -3,6 +3,7 @@
 // table and font dialogs, and the help text that tells the keys and the settings kept.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHelpEvent>

@@ -21,7 +21,8 @@ private slots:
     TForm1 form(dir.path());
     int pictureButtons = 0;
     for (QToolButton* b : form.findChildren<QToolButton*>()) {
-      if (b->objectName().isEmpty()) continue;
+      // Ours all have hints; the tab bars' scroll arrows are drawn by the style.
+      if (b->toolTip().isEmpty() || b->arrowType() != Qt::NoArrow) continue;
       const bool drawn = !b->icon().isNull() && !b->icon().pixmap(QSize(16, 16)).isNull();
       QVERIFY2(drawn || !b->text().isEmpty(), qPrintable(b->objectName()));
       if (!drawn && !b->text().isEmpty()) ++pictureButtons;
