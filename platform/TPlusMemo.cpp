@@ -2,13 +2,28 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QElapsedTimer>
+#include <limits>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QTimer>
 
 #include "platform/AppError.h"
 #include "platform/Highlighters.h"
+
+namespace {
+// Background styling works in slices this long, so a key pressed meanwhile waits at most
+// about this much.
+constexpr int kStyleSliceMs = 4;
+// The first piece after an edit is small, so that the usual edit (which changes nothing
+// past its own line) is styled and done at once; later pieces grow up to the largest.
+constexpr int kFirstStylePiece = 2048;
+constexpr int kLargestStylePiece = 256 * 1024;
+// Files are read into the buffer in pieces of this size.
+constexpr qint64 kLoadPiece = 1 << 20;
+}  // namespace
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -33,7 +48,15 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolWindows);
   SendScintilla(SCI_SETOVERTYPE, 0L);
-  SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_ALL);
+  // Scintilla styles what it paints; the rest is styled here, in slices, while the program
+  // is idle (styleInBackground), and an edit restyles only as far as it changes anything.
+  SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_NONE);
+  // Keeps the laid-out lines of the visible page, so a repaint without a change is cheap.
+  SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+  m_styleTimer = new QTimer(this);
+  m_styleTimer->setSingleShot(true);
+  m_styleTimer->setInterval(0);
+  connect(m_styleTimer, &QTimer::timeout, this, &TPlusMemo::styleInBackground);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setAcceptDrops(true);
   setHighlighter(Highlighter::Html);
@@ -135,18 +158,40 @@ void TPlusMemo::clearText() {
 void TPlusMemo::loadFromFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
   // Loading is not something to undo, and recording it would double the memory.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-  SendScintilla(SCI_CLEARALL);
-  applyWrapPolicy();  // a big document must not be wrapped while it goes in
-  if (data.size() > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
+  const int oldLength = textLength();
+  try {
+    appendFileContents(file, file.size());
+  } catch (...) {
+    // The old text stays as it was.
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(oldLength), static_cast<long>(textLength() - oldLength));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    applyWrapPolicy();
+    throw AppError::cannotOpen(path);
+  }
+  SendScintilla(SCI_DELETERANGE, 0UL, static_cast<long>(oldLength));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setAnchorAndCaret(0, 0);
   applyWrapPolicy();
+}
+
+// Reads the file straight into the editor's buffer, after the text it holds, in pieces: the
+// buffer is made big enough once and no second copy of the file is ever held.
+void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
+  const qint64 finalLength = textLength() + expectedBytes;
+  if (finalLength > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + 1));
+  QByteArray piece(kLoadPiece, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = file.read(piece.data(), piece.size());
+    if (got < 0 || file.error() != QFileDevice::NoError) throw AppError::cannotOpen(file.fileName());
+    if (got == 0) break;
+    if (textLength() + got >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(got), piece.constData());
+  }
 }
 
 void TPlusMemo::saveToFile(const QString& path) const {
@@ -169,11 +214,83 @@ void TPlusMemo::setModifiedFlag(bool modified) {
   if (!modified) SendScintilla(SCI_SETSAVEPOINT);
 }
 
-void TPlusMemo::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int) {
+void TPlusMemo::onModified(int position, int modificationType, const char*, int length, int, int, int, int, int,
+                           int) {
   if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    const bool insert = modificationType & SC_MOD_BEFOREINSERT;
+    noteEditForStyling(position, insert ? length : 0, insert ? 0 : length);
     m_modified = true;
     emit changed();
   }
+}
+
+// --- highlighting after edits ---
+// Scintilla keeps one mark, the end of the styled text, and an edit moves it back to the
+// edit: styling everything after it again would cost time in proportion to the rest of the
+// document for every key. But the text after an edit is unchanged and so are its old
+// styles; they hold again as soon as the lexer, restyling forwards from the edit, reaches a
+// line end in unchanged text in the same state as before (the same line state and the same
+// style of that line end). From there on the old styles are taken as they are.
+
+int TPlusMemo::endStyled() const { return int(SendScintilla(SCI_GETENDSTYLED)); }
+
+int TPlusMemo::lineStartAfter(int position) const {
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  return qMin(textLength(), int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1))));
+}
+
+// Called before each change: keeps the end of the old styles and the changed range in step
+// with the text.
+void TPlusMemo::noteEditForStyling(int position, int inserted, int deleted) {
+  m_oldStylesEnd = qMax(m_oldStylesEnd, endStyled());
+  const auto shifted = [&](int mark) {
+    if (mark > position + deleted) return mark - deleted + inserted;
+    return qMin(mark, position);
+  };
+  m_oldStylesEnd = shifted(m_oldStylesEnd);
+  m_editTo = qMax(m_editTo < 0 ? 0 : shifted(m_editTo), position + inserted);
+  m_editFrom = m_editFrom < 0 ? position : qMin(m_editFrom, position);
+  if (m_lexer) m_styleTimer->start();
+}
+
+void TPlusMemo::forgetEditsForStyling() {
+  m_editFrom = m_editTo = -1;
+  m_oldStylesEnd = endStyled();
+}
+
+// Styles [from, to) and answers whether the old styles from `to` on hold again.
+bool TPlusMemo::styleAndCheckConvergence(int from, int to) {
+  const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to)) - 1;
+  const long editLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(m_editTo, 0)));
+  const bool comparable = m_editTo >= 0 && to <= m_oldStylesEnd && to > 0 && lastLine > editLine;
+  const long oldState = comparable ? SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) : 0;
+  const long oldStyle = comparable ? SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) : 0;
+  SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
+  return comparable && SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) == oldState &&
+         SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) == oldStyle;
+}
+
+void TPlusMemo::styleInBackground() {
+  if (!m_lexer) return;
+  QElapsedTimer clock;
+  clock.start();
+  int piece = kFirstStylePiece;
+  while (clock.elapsed() < kStyleSliceMs) {
+    const int from = endStyled();
+    const int length = textLength();
+    if (from >= length) {
+      forgetEditsForStyling();
+      return;
+    }
+    if (m_editTo >= 0 && from >= m_oldStylesEnd) forgetEditsForStyling();
+    const int to = lineStartAfter(qMin(length, from + piece));
+    if (styleAndCheckConvergence(from, to)) {
+      SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(m_oldStylesEnd), 0L);
+      forgetEditsForStyling();
+    }
+    piece = qMin(piece * 2, kLargestStylePiece);
+  }
+  m_styleTimer->start();
 }
 
 void TPlusMemo::setHighlighter(Highlighter kind) {
@@ -183,6 +300,8 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   m_highlighterKind = kind;
   setLexer(m_lexer);
   delete old;
+  forgetEditsForStyling();
+  if (m_lexer) m_styleTimer->start();
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
