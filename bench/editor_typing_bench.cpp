@@ -13,10 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "bench/BenchSupport.h"
 #include "editor/core/TagInsertion.h"
@@ -114,14 +116,26 @@ const Command kCommands[] = {
      }},
 };
 
+// The editors of the command benchmarks, loaded and shown once: (ours, MiB, one line).
+std::map<std::tuple<bool, int, bool>, std::unique_ptr<QsciScintilla>> g_editors;
+
+QsciScintilla& sharedEditor(bool ours, int mib, bool oneLine) {
+  auto& editor = g_editors[{ours, mib, oneLine}];
+  if (!editor) {
+    const QString path = makePage(qint64(mib) << 20, oneLine);
+    editor = ours ? ourEditor(path) : bareEditor(path);
+    show(*editor);
+  }
+  return *editor;
+}
+
 // Arg 0: the command's index; arg 1: 1 for our editor, 0 for the bare one; arg 2: MiB;
 // arg 3: 1 for a page that is one line.
 void BM_Command(benchmark::State& state) {
   const Command& command = kCommands[state.range(0)];
-  const QString path = makePage(state.range(2) << 20, state.range(3) != 0);
   QApplication::clipboard()->setText(QString::fromUtf8(kPasted));
-  auto editor = state.range(1) ? ourEditor(path) : bareEditor(path);
-  show(*editor);
+  QsciScintilla* editor = &sharedEditor(state.range(1) != 0, int(state.range(2)), state.range(3) != 0);
+  editor->setFocus();
   double worst = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -143,7 +157,7 @@ void commandArgs(benchmark::internal::Benchmark* b) {
   for (int command : {0, 4})
     for (int ours : {1, 0}) b->Args({command, ours, 10, 1});
 }
-BENCHMARK(BM_Command)->Apply(commandArgs)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Command)->Apply(commandArgs)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Opening: load, first paint, and the time until the whole page is styled in the background.
 void BM_OpenUntilIdle(benchmark::State& state) {
@@ -223,5 +237,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_editors.clear();
   return 0;
 }

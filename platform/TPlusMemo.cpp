@@ -236,7 +236,8 @@ int TPlusMemo::endStyled() const { return int(SendScintilla(SCI_GETENDSTYLED)); 
 
 int TPlusMemo::lineStartAfter(int position) const {
   const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-  return qMin(textLength(), int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1))));
+  const long next = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+  return next < 0 ? textLength() : int(qMin<long>(textLength(), next));
 }
 
 // Called before each change: keeps the end of the old styles and the changed range in step
@@ -283,12 +284,17 @@ void TPlusMemo::styleInBackground() {
       return;
     }
     if (m_editTo >= 0 && from >= m_oldStylesEnd) forgetEditsForStyling();
-    const int to = lineStartAfter(qMin(length, from + piece));
+    int to = lineStartAfter(qMin(length, from + piece));
+    // A very long line is styled in pieces too (no convergence test inside a line).
+    if (to < from || to - from > 2 * piece) to = qMin(length, from + piece);
+    const qint64 started = clock.nsecsElapsed();
     if (styleAndCheckConvergence(from, to)) {
       SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(m_oldStylesEnd), 0L);
       forgetEditsForStyling();
     }
-    piece = qMin(piece * 2, kLargestStylePiece);
+    // The next piece fills about half of what the slice allows at the speed just seen.
+    const double bytesPerMs = (to - from) * 1e6 / double(qMax<qint64>(1, clock.nsecsElapsed() - started));
+    piece = int(qBound(double(kFirstStylePiece), bytesPerMs * kStyleSliceMs / 2, double(kLargestStylePiece)));
   }
   m_styleTimer->start();
 }

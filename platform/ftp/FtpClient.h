@@ -19,6 +19,7 @@
 // never hangs the window; on a time-out the control connection is closed (not connected).
 #include <QByteArray>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -197,6 +198,10 @@ protected:
 
   // "h1,h2,h3,h4,p1,p2" of PORT.
   static QString portArgument(const QHostAddress& address, quint16 port);
+
+  // Starts looking up a host name; `done` gets the answer. Returns the look-up's id (for
+  // QHostInfo::abortHostLookup). A test stands in for a name server that never answers here.
+  virtual int startHostLookup(const QString& host, std::function<void(const QHostInfo&)> done);
 
 private:
   // Runs the nested loop until something happens (a reply, a data event, a connection

@@ -225,7 +225,7 @@ void FtpWindowTest::connectFailures_data() {
                                  << "Connection Failed"
                                  << "530";
   QTest::newRow("unresolvable host") << "no such host" << RealFtpServer::Password << "Invalid Host"
-                                     << "";
+                                     << "Invalid hostname";
   QTest::newRow("nobody listening") << "127.0.0.1:1" << RealFtpServer::Password << "Connection Failed"
                                     << "Connection refused";
 }

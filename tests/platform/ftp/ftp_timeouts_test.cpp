@@ -67,6 +67,12 @@ private:
   std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
 };
 
+// An engine whose name server never answers.
+class UnansweredLookups : public FtpClient {
+protected:
+  int startHostLookup(const QString&, std::function<void(const QHostInfo&)>) override { return -1; }
+};
+
 }  // namespace
 
 class FtpTimeoutsTest : public QObject {
@@ -74,6 +80,7 @@ class FtpTimeoutsTest : public QObject {
 private slots:
   void quietDataConnectionTimesOut();
   void serverThatNeverAcceptsTimesOut();
+  void unansweredNameLookupTimesOut();
   void repliesOfOnlyACodeAndABlank();
 };
 
@@ -124,6 +131,20 @@ void FtpTimeoutsTest::serverThatNeverAcceptsTimesOut() {
   clock.start();
   const QString error = errorOf([&] { client.connectToServer(); });
   QVERIFY2(error.startsWith("Timed out connecting to"), qPrintable(error));
+  QVERIFY(clock.elapsed() < 2500);
+  QCOMPARE(failed.count(), 1);
+  QVERIFY(!client.connected());
+  QVERIFY(!client.busy());
+}
+
+void FtpTimeoutsTest::unansweredNameLookupTimesOut() {
+  UnansweredLookups client;
+  client.setTimeouts({700, 3000, 3000});
+  QSignalSpy failed(&client, &FtpClient::connectionFailed);
+  client.setHost(QStringLiteral("ftp.example.test"));
+  QElapsedTimer clock;
+  clock.start();
+  QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("Timed out looking up ftp.example.test"));
   QVERIFY(clock.elapsed() < 2500);
   QCOMPARE(failed.count(), 1);
   QVERIFY(!client.connected());
