@@ -23,6 +23,26 @@ constexpr int kFirstStylePiece = 2048;
 constexpr int kLargestStylePiece = 256 * 1024;
 // Files are read into the buffer in pieces of this size.
 constexpr qint64 kLoadPiece = 1 << 20;
+// Styles [from, to). Scintilla repaints the whole view after it; below what is shown that
+// repaint is wasted (and would cost more than the styling), so it is left out there.
+void colourise(TPlusMemo& memo, int from, int to) {
+  const long firstShown = memo.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+  const long lastShown = memo.SendScintilla(
+      QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+      static_cast<unsigned long>(firstShown + memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
+  const long endShown =
+      memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastShown));
+  const bool unseen = from > endShown;
+  QWidget* view = memo.viewport();
+  if (unseen) view->setUpdatesEnabled(false);
+  memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
+  if (unseen) {
+    // Not setUpdatesEnabled(true): that would ask for the repaint after all.
+    view->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    view->setAttribute(Qt::WA_UpdatesDisabled, false);
+  }
+}
+
 }  // namespace
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
@@ -266,7 +286,7 @@ bool TPlusMemo::styleAndCheckConvergence(int from, int to) {
   const bool comparable = m_editTo >= 0 && to <= m_oldStylesEnd && to > 0 && lastLine > editLine;
   const long oldState = comparable ? SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) : 0;
   const long oldStyle = comparable ? SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) : 0;
-  SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
+  colourise(*this, from, to);
   return comparable && SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) == oldState &&
          SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) == oldStyle;
 }
