@@ -68,8 +68,10 @@ public:
   void pgcEditChange();
   bool AlreadyOpen(const QString& path);
   void OpenNewFile(const QString& path);
-  void SaveActiveFile();
-  void SaveActiveFileAs();
+  // Both tell whether the document was written (false: the dialog was cancelled or the
+  // overwrite declined).
+  bool SaveActiveFile();
+  bool SaveActiveFileAs();
   void CloseActiveFile();
   int NumberTabsVisible() const;
   // The slot a new document goes to (0-based), or -1 when all nine are in use.
@@ -233,8 +235,9 @@ public:
   void ReplaceDialog1Find();
   // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
   void ReplaceDialog1Replace(bool all);
-  void DoReplace(const QByteArray& findText, const QByteArray& replaceText);
-  void DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
+  // Both return how many matches they replaced.
+  int DoReplace(const QByteArray& findText, const QByteArray& replaceText);
+  int DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
   void sbPrintClick();
   void mmiHighlightNoneClick();
   void mmiHighlighterHTMLClick();
