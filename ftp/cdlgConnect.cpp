@@ -1,5 +1,6 @@
 #include "ftp/cdlgConnect.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -16,6 +17,8 @@
 
 namespace {
 const QString kConnect = QStringLiteral("Connect");
+// The values of the "Encryption" key, in the order of the choice box.
+const QStringList kEncryptionKeys{QStringLiteral("None"), QStringLiteral("IfOffered"), QStringLiteral("Required")};
 }
 
 // ---------------------------------------------------------------- FolderEdit
@@ -89,6 +92,7 @@ void TDlgConnect::createControls() {
     fields->addWidget(caption, row++, 0);
     fields->addWidget(field, row++, 0);
   }
+  createConnectionOptions(frame, fields, row);
   auto* side = new QVBoxLayout;
   auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), owner);
@@ -130,6 +134,39 @@ void TDlgConnect::createControls() {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TDlgConnect::createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row) {
+  cbPassive = new QCheckBox(QStringLiteral("Passive mode"), frame);
+  cbPassive->setObjectName(QStringLiteral("cbPassive"));
+  cbPassive->setToolTip(QStringLiteral("Open data connections to the server (works behind routers and firewalls)"));
+  fields->addWidget(cbPassive, row++, 0);
+  cbEncryption = new QComboBox(frame);
+  cbEncryption->setObjectName(QStringLiteral("cbEncryption"));
+  cbEncryption->addItems({QStringLiteral("None"), QStringLiteral("TLS if the server offers it"),
+                          QStringLiteral("TLS required")});
+  auto* caption = new QLabel(QStringLiteral("Encryption:"), frame);
+  caption->setBuddy(cbEncryption);
+  fields->addWidget(caption, row++, 0);
+  fields->addWidget(cbEncryption, row++, 0);
+}
+
+bool TDlgConnect::passive() const { return cbPassive->isChecked(); }
+
+FtpEncryption TDlgConnect::encryption() const { return FtpEncryption(std::max(0, cbEncryption->currentIndex())); }
+
+void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& section) {
+  cbPassive->setChecked(file.ReadString(section, QStringLiteral("Passive"), QString()) == QStringLiteral("1"));
+  const QString key = file.ReadString(section, QStringLiteral("Encryption"), QString());
+  int index = 0;  // an unknown or missing value: no encryption, as before the key existed
+  for (int i = 0; i < kEncryptionKeys.size(); ++i)
+    if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
+  cbEncryption->setCurrentIndex(index);
+}
+
+void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
+  file.WriteString(section, QStringLiteral("Passive"), passive() ? QStringLiteral("1") : QStringLiteral("0"));
+  file.WriteString(section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())));
+}
+
 void TDlgConnect::fillProfileList() {
   QStringList names = TIniFile(profileFile()).ReadSections();
   names.sort(Qt::CaseInsensitive);
@@ -145,6 +182,8 @@ void TDlgConnect::clearFields() {
   EditUserID->clear();
   EditPassword->clear();
   DirectoryEdit1->setText(QString());
+  cbPassive->setChecked(false);
+  cbEncryption->setCurrentIndex(0);
 }
 
 void TDlgConnect::FormCreate() {
@@ -155,6 +194,7 @@ void TDlgConnect::FormCreate() {
   EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
   EditPassword->setText(m_passwords.unprotect(last.ReadString(kConnect, QStringLiteral("Password"), QString())));
   DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
+  readConnectionOptions(last, kConnect);
   DirectoryEdit1Change();
 }
 
@@ -165,6 +205,7 @@ void TDlgConnect::CBProfileClick() {
   EditUserID->setText(profiles.ReadString(name, QStringLiteral("UserID"), QString()));
   EditPassword->setText(m_passwords.unprotect(profiles.ReadString(name, QStringLiteral("Password"), QString())));
   DirectoryEdit1->setText(profiles.ReadString(name, QStringLiteral("Directory"), QString()));
+  readConnectionOptions(profiles, name);
 }
 
 void TDlgConnect::btnSaveClick() {
@@ -176,6 +217,7 @@ void TDlgConnect::btnSaveClick() {
   profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
   profiles.WriteString(name, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
   profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
+  writeConnectionOptions(profiles, name);
   // Section names match without regard to case, so the list does too.
   for (int i = 0; i < CBProfile->count(); ++i)
     if (CBProfile->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return;
@@ -213,4 +255,5 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
   last.WriteString(kConnect, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
+  writeConnectionOptions(last, kConnect);
 }

@@ -6,9 +6,13 @@
 #include <QString>
 
 #include "platform/PasswordStore.h"
+#include "platform/ftp/FtpClient.h"
 
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class TIniFile;
 class QPushButton;
 class QToolButton;
 
@@ -43,6 +47,12 @@ class TDlgConnect : public QDialog {
   QLineEdit* EditUserID = nullptr;
   QLineEdit* EditPassword = nullptr;
   FolderEdit* DirectoryEdit1 = nullptr;
+  // How the connection runs: passive data connections, and encryption (stored per profile
+  // as "Passive" and "Encryption"; a profile without them is active and plain).
+  QCheckBox* cbPassive = nullptr;
+  QComboBox* cbEncryption = nullptr;
+  bool passive() const;
+  FtpEncryption encryption() const;
   QPushButton* btnSave = nullptr;
   QPushButton* btnDelete = nullptr;
   QPushButton* btnNew = nullptr;
@@ -64,6 +74,9 @@ class TDlgConnect : public QDialog {
   void createControls();
   void fillProfileList();
   void clearFields();
+  void createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row);
+  void readConnectionOptions(const TIniFile& file, const QString& section);
+  void writeConnectionOptions(TIniFile& file, const QString& section) const;
 
   QString m_appPath;
   PasswordStore m_passwords;

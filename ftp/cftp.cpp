@@ -58,6 +58,7 @@ TForm1::TForm1(const QString& appPath, QWidget* parent) : QWidget(parent) {
   NMFTP1->setObjectName(QStringLiteral("NMFTP1"));
   createControls();
   wireEngine();
+  wireSecurityAndProgress();
   FormCreate();
   m_aboutBox = new TAboutBox(this);
   setupLocalPanel();
@@ -184,6 +185,7 @@ void TForm1::createControls() {
   outer->addWidget(bar);
   outer->addLayout(panels, 1);
   outer->addWidget(Memo1);
+  outer->addWidget(createTransferBar());
   // Fixed border: the classic size, or larger when the fonts need it.
   const QSize wanted = sizeHint().expandedTo(QSize(452, 394));
   setFixedSize(wanted);
@@ -316,6 +318,7 @@ void TForm1::runConnectSteps() {
   NMFTP1->setHost(m_dlgConnect->EditHostName->text());
   NMFTP1->setUserId(m_dlgConnect->EditUserID->text());
   NMFTP1->setPassword(m_dlgConnect->EditPassword->text());
+  applyConnectionOptions();
   openLocalFolder(m_dlgConnect->DirectoryEdit1->text());
   appendStatus(QStringLiteral("Connecting"));
   m_connectError = nullptr;

@@ -9,12 +9,14 @@
 #include <exception>
 #include <functional>
 
+#include "ftp/TransferMeter.h"
 #include "platform/ftp/FtpClient.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class DriveComboBox;
 class DirectoryListBox;
@@ -66,6 +68,8 @@ public:
 
   // ---- status area
   QPlainTextEdit* Memo1 = nullptr;
+  // Percent, speed and time left of the file being transferred, under the status lines.
+  QProgressBar* pbTransfer = nullptr;
 
   TDlgConnect* DlgConnect() const { return m_dlgConnect; }
   TAboutBox* AboutBox() const { return m_aboutBox; }
@@ -156,6 +160,13 @@ private:
   void createControls();
   void wireEngine();
   void runConnectSteps();
+  // ---- connection options, certificates and transfer progress (cftp_secure.cpp)
+  QProgressBar* createTransferBar();
+  void wireSecurityAndProgress();
+  void applyConnectionOptions();
+  void showTransferProgress(qint64 done, qint64 total);
+  bool askTrustCertificate(const FtpCertificateQuestion& question);
+  TransferMeter m_meter;
 
   TDlgConnect* m_dlgConnect = nullptr;
   TAboutBox* m_aboutBox = nullptr;

@@ -1,10 +1,11 @@
 #include "platform/Highlighters.h"
 
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerpascal.h>
 
+#include <QFontDatabase>
 #include <QWidget>
 
+#include "platform/HtmlLexer.h"
 #include "platform/TColor.h"
 
 namespace {
@@ -55,13 +56,28 @@ struct StyleSetter {
   }
 };
 
+}  // namespace
+
+QFont installedFont(const QFont& wanted) {
+  // Scintilla measures and draws with the family it is given; one that is not installed
+  // makes gaps and overlapping letters, and clicks land on the wrong character.
+  if (QFontDatabase::hasFamily(wanted.family())) return wanted;
+  QFont font = wanted;
+  const bool monospaced = wanted.styleHint() == QFont::TypeWriter || wanted.styleHint() == QFont::Monospace;
+  const QFont fallback = QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+  font.setFamily(fallback.family());
+  return font;
+}
+
+namespace {
+
 // The editor's font in points: Scintilla sizes its styles in points only, so a font given in
 // pixels would show and print at a default size.
 QFont documentFont(QObject* parent) {
   auto* widget = qobject_cast<QWidget*>(parent);
   QFont f = widget ? widget->font() : QFont(QStringLiteral("Sans Serif"));
   if (f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 72.0 / (widget ? qMax(1, widget->logicalDpiY()) : 96));
-  return f;
+  return installedFont(f);
 }
 
 // Script content is shown in the editor's second font, a monospaced one.
@@ -69,34 +85,24 @@ QFont secondFont(const QFont& base) {
   QFont f(QStringLiteral("Courier New"));
   f.setStyleHint(QFont::TypeWriter);
   f.setPointSizeF(base.pointSizeF());
-  return f;
+  return installedFont(f);
 }
 
 QsciLexer* createHtmlHighlighter(QObject* parent) {
-  auto* lexer = new QsciLexerHTML(parent);
+  auto* lexer = new HtmlLexer(parent);
   const StyleSetter s{lexer, documentFont(parent), toQColor(kWindowTextColor), toQColor(clWindow)};
   s.setAll();
-  using L = QsciLexerHTML;
-  // The lexer styles a tag's angle brackets together with its name: a known tag is an
-  // HTML keyword, one it does not know is an unknown tag.
-  s.set(L::Tag, Bold, kNavy);
-  s.set(L::XMLTagEnd, Bold, kBlue);
-  s.set(L::XMLStart, Bold, kBlue);
-  s.set(L::XMLEnd, Bold, kBlue);
+  using L = HtmlLexer;
+  s.set(L::Bracket, Bold, kBlue);
+  s.set(L::TagName, Normal, kGreen);
   s.set(L::UnknownTag, Normal, kRed);
-  s.set(L::OtherInTag, Normal, kGreen);
   s.set(L::Attribute, Normal, kGreen);
-  s.set(L::UnknownAttribute, Normal, kGreen);
-  for (int value : {L::HTMLNumber, L::HTMLDoubleQuotedString, L::HTMLSingleQuotedString, L::HTMLValue})
-    s.set(value, Normal, kMaroon);
-  for (int comment : {L::HTMLComment, L::SGMLComment, L::ASPXCComment}) s.set(comment, Normal, kGray);
-  s.set(L::Script, Bold, kPurple);
-  // Everything from the first JavaScript style on is script content.
-  const QFont script = secondFont(s.base);
-  for (int style = L::JavaScriptStart; style < kStyleCount; ++style) {
-    lexer->setFont(script, style);
-    lexer->setColor(s.text, style);
-  }
+  s.set(L::Value, Normal, kMaroon);
+  s.set(L::Comment, Normal, kGray);
+  // The HTML keywords beside the tags: the named and numbered characters.
+  s.set(L::Entity, Bold, kNavy);
+  s.set(L::ScriptTag, Bold, kPurple);
+  lexer->setFont(secondFont(s.base), L::Script);
   return lexer;
 }
 

@@ -183,7 +183,7 @@ QFont TPlusMemo::documentFont() {
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(10);
-  return font;
+  return installedFont(font);
 }
 
 int TPlusMemo::selStart() const { return int(SendScintilla(SCI_GETANCHOR)); }
@@ -228,7 +228,23 @@ void TPlusMemo::setSelStart(int start) {
   setAnchorAndCaret(anchor, clampPosition(anchor + length));
 }
 
+void TPlusMemo::groupUntilIdle() {
+  if (m_userActionOpen) return;
+  m_userActionOpen = true;
+  SendScintilla(SCI_BEGINUNDOACTION);
+  QMetaObject::invokeMethod(this, &TPlusMemo::closeUserAction, Qt::QueuedConnection);
+}
+
+void TPlusMemo::closeUserAction() {
+  if (!m_userActionOpen) return;
+  m_userActionOpen = false;
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
 void TPlusMemo::replaceSelection(const QByteArray& text) {
+  // A command (a tag button, a dialog, a drop) may insert several pieces; they all belong to
+  // the one action of the user, so they are undone together.
+  groupUntilIdle();
   const int anchor = selStart();
   const int caret = caretPosition();
   const int from = qMin(anchor, caret);
@@ -262,6 +278,7 @@ void TPlusMemo::setBytes(const QByteArray& data) {
 }
 
 void TPlusMemo::clearText() {
+  closeUserAction();
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   applyWrapPolicy();
@@ -274,6 +291,7 @@ void TPlusMemo::loadFromFile(const QString& path) {
     throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(path));
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
+  closeUserAction();
   // Loading is not something to undo, and recording it would double the memory.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
   SendScintilla(SCI_CLEARALL);

@@ -40,7 +40,8 @@ public:
   // Moves the start, keeps the length (cut at the text's ends).
   void setSelStart(int start);
   // Replaces the selected bytes with `text`; afterwards nothing is selected and the caret
-  // stands after the text. A change of its own (modified flag, notification, undo).
+  // stands after the text. A change of its own (modified flag, notification, undo); all the
+  // replacements made before control goes back to the event loop are one undo step.
   void replaceSelection(const QByteArray& text);
   void replaceSelection(const QString& text) { replaceSelection(text.toUtf8()); }
   QByteArray selectedBytes() const;
@@ -106,12 +107,15 @@ private:
   void insertSelected(int position, const QByteArray& bytes);
   void setAnchorAndCaret(int anchor, int caret);
   void scheduleScrollToCaret();
+  void groupUntilIdle();
+  void closeUserAction();
   int clampPosition(int position) const;
 
   bool m_modified = false;
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;
+  bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
 };

@@ -7,14 +7,12 @@
 #include "editor/workspace/corvane.h"
 #include "platform/AppError.h"
 #include "platform/DialogRunner.h"
+#include "platform/EditableComboBox.h"
 
 namespace {
 QComboBox* newTagListBox(QWidget* page, const char* name) {
-  auto* box = new QComboBox(page);
-  box->setObjectName(QLatin1String(name));
-  box->setEditable(true);
-  // Typed text is inserted, never added to the list.
-  box->setInsertPolicy(QComboBox::NoInsert);
+  // Typed text is inserted as typed, never added to the list.
+  auto* box = new EditableComboBox(page, QLatin1String(name), {});
   box->setMinimumContentsLength(18);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   page->layout()->addWidget(box);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,10 @@ TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWi
   ListBoxTags = addListPage(TabSheet1, "TabSheet1", QStringLiteral("HTML Tags"), "ListBoxTags");
   ListBoxAttrib = addListPage(TabSheet2, "TabSheet2", QStringLiteral("Attributes"), "ListBoxAttrib");
   ListBoxSC = addListPage(TabSheet3, "TabSheet3", QStringLiteral("Special Characters"), "ListBoxSC");
+  // All three captions show whole: the tab row neither cuts a caption nor scrolls, so the
+  // dialog is at least as wide as the row.
+  PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+  PageControl1->setUsesScrollButtons(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -41,6 +46,7 @@ TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWi
   fillFromFile(ListBoxAttrib, folder + QStringLiteral("attrib.lst"));
   fillFromFile(ListBoxSC, folder + QStringLiteral("spc.lst"));
   PageControl1->setCurrentWidget(TabSheet1);
+  resize(qMax(width(), minimumSizeHint().width()), height());
 }
 
 QListWidget* TDlgTagandAttrib::addListPage(QWidget*& page, const char* pageName, const QString& caption,

@@ -17,6 +17,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FileSystemControls.h"
+#include "platform/PlainTextHints.h"
 #include "platform/Shell.h"
 #include "platform/UiServices.h"
 
@@ -43,6 +44,7 @@ TForm1::~TForm1() {
 // ---------------------------------------------------------------- start-up
 
 void TForm1::FormCreate() {
+  showHintsAsPlainText();
   setWindowTitle(QStringLiteral("Orvane HTML Editor"));
   resize(640, 480);
   ui().setDialogParent(this);
@@ -111,11 +113,14 @@ QToolButton* TForm1::addSpeedButton(QWidget* page, const char* name, const QStri
   button->setAutoRaise(true);
   button->setToolTip(hint);
   button->setMinimumSize(23, 22);
-  if (!iconName.isEmpty()) {
-    button->setIcon(QIcon(iconName));
+  const QIcon icon = iconName.isEmpty() ? QIcon() : QIcon(iconName);
+  // A picture that cannot be drawn (no SVG plug-in) would leave a blank button: the button
+  // then shows its caption, or its hint where it has no caption.
+  if (!icon.pixmap(QSize(16, 16)).isNull()) {
+    button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
   } else {
-    button->setText(caption);
+    button->setText(caption.isEmpty() ? hint : caption);
   }
   if (page && page->layout()) page->layout()->addWidget(button);
   return button;
@@ -155,14 +160,15 @@ void TForm1::buildMainButtons() {
                      QStyle::SP_FileDialogDetailedView);
   sbBrowser = standard(row1, "sbBrowser", QStringLiteral("View Current File In Default Browser"),
                        QStringLiteral("web-browser"), QStyle::SP_ComputerIcon);
-  sbCut = standard(row2, "sbCut", QStringLiteral("Cut to Clipboard"), QStringLiteral("edit-cut"),
-                   QStyle::SP_DialogDiscardButton);
-  sbCopy = standard(row2, "sbCopy", QStringLiteral("Copy to Clipboard"), QStringLiteral("edit-copy"),
-                    QStyle::SP_FileDialogContentsView);
-  sbPaste = standard(row2, "sbPaste", QStringLiteral("Paste from Clipboard."), QStringLiteral("edit-paste"),
-                     QStyle::SP_FileDialogStart);
-  sbFind = standard(row2, "sbFind", QStringLiteral("Find Text"), QStringLiteral("edit-find"),
-                    QStyle::SP_FileDialogContentsView);
+  // The style's stock pictures for these mean something else (a bin, a folder, one picture
+  // for two commands): they have pictures of their own.
+  auto own = [&](const char* name, const QString& hint) {
+    return addSpeedButton(row2, name, QString(), hint, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+  };
+  sbCut = own("sbCut", QStringLiteral("Cut to Clipboard"));
+  sbCopy = own("sbCopy", QStringLiteral("Copy to Clipboard"));
+  sbPaste = own("sbPaste", QStringLiteral("Paste from Clipboard."));
+  sbFind = own("sbFind", QStringLiteral("Find Text"));
   sbReplace = standard(row2, "sbReplace", QStringLiteral("Replace Text"), QStringLiteral("edit-find-replace"),
                        QStyle::SP_BrowserReload);
   sbLists = standard(row2, "sbLists", QStringLiteral("Tag, Attribute, and Special Character Lists"),

@@ -235,8 +235,9 @@ public:
   void ReplaceDialog1Find();
   // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
   void ReplaceDialog1Replace(bool all);
-  void DoReplace(const QByteArray& findText, const QByteArray& replaceText);
-  void DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
+  // Both return how many matches they replaced.
+  int DoReplace(const QByteArray& findText, const QByteArray& replaceText);
+  int DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
   void sbPrintClick();
   void mmiHighlightNoneClick();
   void mmiHighlighterHTMLClick();

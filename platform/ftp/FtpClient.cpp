@@ -6,11 +6,15 @@
 #include <QHostInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 #include <optional>
+
+#include "platform/ftp/FtpDataChannel.h"
 
 // ---------------------------------------------------------------- helpers
 
@@ -66,10 +70,12 @@ qint64 byteCountInReply(const QString& replyLine) {
 
 // ---------------------------------------------------------------- life
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QTcpSocket(this)) {
+FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QSslSocket(this)) {
   connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::controlReadyRead);
   connect(m_control, &QTcpSocket::disconnected, this, &FtpClient::controlClosed);
   connect(m_control, &QTcpSocket::connected, this, &FtpClient::wake);
+  connect(m_control, &QSslSocket::encrypted, this, &FtpClient::wake);
+  connect(m_control, &QSslSocket::sslErrors, this, &FtpClient::controlSslErrors);
   connect(m_control, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     if (m_control->state() != QAbstractSocket::ConnectedState) controlClosed();
   });
@@ -179,7 +185,8 @@ void FtpClient::controlReadyRead() {
 }
 
 void FtpClient::controlClosed() {
-  if (!m_open) {
+  // A handshake refused over an untrusted certificate: the connect step asks the user.
+  if (!m_open || !m_untrustedFingerprint.isEmpty()) {
     wake();  // a connect attempt that failed
     return;
   }
@@ -199,6 +206,8 @@ void FtpClient::closeControl(bool emitDisconnected) {
   m_open = false;
   m_loggedIn = false;
   m_systSent = false;
+  m_epsvRefused = false;
+  m_dataProtected = false;
   m_control->abort();
   m_reader.clear();
   if (wasOpen && emitDisconnected) emit disconnected();
@@ -230,9 +239,9 @@ void FtpClient::fail(FtpOperation kind, const QString& message, bool endSession)
 
 // ---------------------------------------------------------------- connect / disconnect
 
-QHostAddress FtpClient::resolve(const FtpHostPort& target) {
+QList<QHostAddress> FtpClient::resolve(const FtpHostPort& target) {
   QHostAddress literal;
-  if (literal.setAddress(target.host)) return literal;
+  if (literal.setAddress(target.host)) return {literal};
   struct Lookup {
     bool done = false;
     QHostInfo info;
@@ -251,11 +260,13 @@ QHostAddress FtpClient::resolve(const FtpHostPort& target) {
     QHostInfo::abortHostLookup(id);
     throw;
   }
-  const QList<QHostAddress> addresses = lookup->info.addresses();
-  // Active mode announces an IPv4 address with PORT: prefer one.
-  for (const QHostAddress& a : addresses)
-    if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
-  if (!addresses.isEmpty()) return addresses.first();
+  // IPv4 first, as before; an IPv6 address is tried when no IPv4 one answers.
+  QList<QHostAddress> addresses;
+  for (const QHostAddress& a : lookup->info.addresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) addresses << a;
+  for (const QHostAddress& a : lookup->info.addresses())
+    if (a.protocol() != QAbstractSocket::IPv4Protocol) addresses << a;
+  if (!addresses.isEmpty()) return addresses;
   emit invalidHost();
   throw FtpError(lookup->info.errorString().isEmpty() ? QStringLiteral("Host not found: %1").arg(target.host)
                                                       : lookup->info.errorString());
@@ -270,35 +281,63 @@ void FtpClient::connectToServer() {
       emit invalidHost();
       throw FtpError(QStringLiteral("Invalid host: %1").arg(m_host));
     }
-    const QHostAddress address = resolve(target);
-    m_reader.clear();
-    m_control->abort();
-    m_control->connectToHost(address, target.port);
-    const QString timeoutText = QStringLiteral("Timed out connecting to %1").arg(m_host);
-    while (m_control->state() != QAbstractSocket::ConnectedState) {
-      if (m_control->state() == QAbstractSocket::UnconnectedState) {
-        const QString error = m_control->errorString();
-        fail(FtpOperation::Connect, error);
+    const QList<QHostAddress> addresses = resolve(target);
+    m_acceptedFingerprint.clear();
+    // A second round only follows a certificate the user has just accepted.
+    for (bool loggedIn = false; !loggedIn;) {
+      openControl(addresses, target.port);
+      m_open = true;
+      try {
+        loggedIn = login();
+      } catch (const FtpCancelled&) {
+        throw;
+      } catch (...) {
+        closeControl(true);
+        throw;
       }
-      waitForEvent(m_timeouts.connectMs, timeoutText, FtpOperation::Connect);
-    }
-    m_open = true;
-    try {
-      login();
-    } catch (const FtpCancelled&) {
-      throw;
-    } catch (...) {
-      closeControl(true);
-      throw;
     }
   }
   emit connectedToServer();
 }
 
-void FtpClient::login() {
+void FtpClient::openControl(const QList<QHostAddress>& addresses, quint16 port) {
+  const QString timeoutText = QStringLiteral("Timed out connecting to %1").arg(m_host);
+  for (qsizetype i = 0; i < addresses.size(); ++i) {
+    m_reader.clear();
+    m_control->abort();
+    m_control->setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    m_control->connectToHost(addresses[i], port);
+    while (m_control->state() != QAbstractSocket::ConnectedState) {
+      if (m_control->state() == QAbstractSocket::UnconnectedState) break;
+      waitForEvent(m_timeouts.connectMs, timeoutText, FtpOperation::Connect);
+    }
+    if (m_control->state() == QAbstractSocket::ConnectedState) return;
+    if (i + 1 == addresses.size()) {
+      const QString error = m_control->errorString();
+      fail(FtpOperation::Connect, error);
+    }
+  }
+}
+
+bool FtpClient::login() {
   FtpReply greeting = waitForReply(FtpOperation::Connect);
   while (greeting.kind() == 1) greeting = waitForReply(FtpOperation::Connect);  // 120: ready in a moment
   if (greeting.kind() != 2) fail(FtpOperation::Connect, greeting);
+  if (m_encryption != FtpEncryption::None) {
+    switch (secureControl()) {
+      case TlsOutcome::Encrypted:
+        break;
+      case TlsOutcome::Refused:
+        if (m_encryption == FtpEncryption::Required)
+          fail(FtpOperation::Connect,
+               QStringLiteral("The server refused FTP over TLS; the password was not sent"), true);
+        break;
+      case TlsOutcome::Untrusted:
+        closeControl(false);
+        trustUntrusted();
+        return false;
+    }
+  }
   FtpReply reply = command(QStringLiteral("USER ") + m_userId, FtpOperation::Connect);
   if (reply.code == 331) {
     sendLine(QStringLiteral("PASS ") + m_password, QStringLiteral("PASS "));
@@ -306,6 +345,7 @@ void FtpClient::login() {
   }
   if (reply.kind() != 2) fail(FtpOperation::Connect, reply);
   m_loggedIn = true;
+  return true;
 }
 
 void FtpClient::disconnectFromServer() {
@@ -400,21 +440,10 @@ QString FtpClient::portArgument(const QHostAddress& address, quint16 port) {
 }
 
 FtpReply FtpClient::runDataExchange(DataExchange& ex) {
-  bool isV4 = false;
-  const quint32 v4 = m_control->localAddress().toIPv4Address(&isV4);
-  if (!isV4) fail(ex.kind, QStringLiteral("Active mode needs an IPv4 control connection"));
-  const QHostAddress local(v4);
-
-  // A fresh listener per transfer, on the address the server already reaches us on.
-  QTcpServer listener;
-  if (!listener.listen(local, 0)) fail(ex.kind, listener.errorString());
-  connect(&listener, &QTcpServer::newConnection, this, &FtpClient::wake);
-
-  const FtpReply portReply = command(QStringLiteral("PORT ") + portArgument(local, listener.serverPort()), ex.kind);
-  if (portReply.kind() != 2) fail(ex.kind, portReply);
+  const std::unique_ptr<FtpDataChannel> channel = openDataChannel(ex.kind);
   sendLine(ex.commandText, ex.commandText);
 
-  std::unique_ptr<QTcpSocket> data;
+  QSslSocket* data = nullptr;  // owned by the channel
   bool preliminary = false;
   bool dataClosed = false;
   std::optional<FtpReply> final;
@@ -458,7 +487,8 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
         if (chunk.isEmpty() && !ex.source->atEnd()) fail(ex.kind, ex.source->errorString());
         data->write(chunk);
       }
-      if (ex.source->atEnd() && data->bytesToWrite() == 0) data->disconnectFromHost();  // end of file for the server
+      if (ex.source->atEnd() && data->bytesToWrite() == 0 && data->encryptedBytesToWrite() == 0)
+        data->disconnectFromHost();  // end of file for the server
     }
     if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
   };
@@ -478,23 +508,23 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
         fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
       }
     }
-    if (!data && listener.hasPendingConnections()) {
-      data.reset(listener.nextPendingConnection());
-      data->setParent(nullptr);
-      // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
-      data->setReadBufferSize(kSendAhead);
-      // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
-      data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      listener.close();
-      connect(data.get(), &QTcpSocket::readyRead, this, &FtpClient::wake);
-      connect(data.get(), &QTcpSocket::bytesWritten, this, [&](qint64 written) {
-        if (!ex.source) return;
-        done += written;
-        progress(false);
-        wake();
-      });
-      connect(data.get(), &QTcpSocket::disconnected, this, &FtpClient::wake);
-      connect(data.get(), &QTcpSocket::errorOccurred, this, &FtpClient::wake);
+    if (!data) {
+      data = channel->ready();
+      if (data) {
+        // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
+        data->setReadBufferSize(kSendAhead);
+        // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
+        data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(data, &QTcpSocket::readyRead, this, &FtpClient::wake);
+        connect(data, &QTcpSocket::bytesWritten, this, [&](qint64 written) {
+          if (!ex.source) return;
+          done += written;
+          progress(false);
+          wake();
+        });
+      } else if (!channel->failure().isEmpty()) {
+        fail(ex.kind, channel->failure());
+      }
     }
     if (data) pump();
     if (final && (dataClosed || (!data && !preliminary))) break;

@@ -43,8 +43,13 @@ void FtpClient::download(const QString& remoteName, QIODevice& target) {
   exchange.commandText = QStringLiteral("RETR ") + remoteName;
   exchange.kind = FtpOperation::Download;
   exchange.sink = &target;
-  // The size comes only from the server's own words ("... (1234 bytes)"); 0 when it gives none.
-  exchange.onPreliminary = [](const FtpReply& reply) { return byteCountInReply(reply.lines.join(QLatin1Char('\n'))); };
+  // The size comes from the server's own words ("... (1234 bytes)"); when they carry none,
+  // from "SIZE", which profiles using passive mode or TLS (newer servers) ask first.
+  const qint64 announced = usesModernOptions() ? remoteSize(remoteName) : 0;
+  exchange.onPreliminary = [announced](const FtpReply& reply) {
+    const qint64 inReply = byteCountInReply(reply.lines.join(QLatin1Char('\n')));
+    return inReply > 0 ? inReply : announced;
+  };
   runDataExchange(exchange);
   emit success(FtpOperation::Download);
 }

@@ -334,6 +334,38 @@ private slots:
     QVERIFY(fakeUi->shown.isEmpty());
   }
 
+  // The caption names the page shown after a link of the unsaved view is followed (with the
+  // keyboard: Tab to the link, Enter).
+  void quickViewCaptionFollowsThePageShown() {
+    const QString site = dir.filePath("captions");
+    QVERIFY(writeFileBytes(site + "/b.html", "<P>Page B <A href=\"sub/c.html\">to c</A></P>"));
+    QVERIFY(writeFileBytes(site + "/sub/c.html", "<P>Page C</P>"));
+    setDocument(site + "/a.html", true);
+    form->ActiveMemo->setBytes("<P>Unsaved A <A href=\"b.html\">to b</A></P>");
+    DialogQueue queue;
+    QStringList captions;
+    queue.then([&](QDialog& d) {
+      auto& viewer = static_cast<TdlgBrowse&>(d);
+      viewer.show();
+      if (!QTest::qWaitForWindowActive(&viewer)) return int(QDialog::Rejected);
+      auto followFirstLink = [&] {
+        viewer.htmlLite1->setFocus();
+        QTest::keyClick(viewer.htmlLite1, Qt::Key_Tab);
+        QTest::keyClick(viewer.htmlLite1, Qt::Key_Return);
+        captions << QDir::fromNativeSeparators(viewer.windowTitle()) << viewer.htmlLite1->toPlainText().section(' ', 0, 1);
+      };
+      captions << viewer.windowTitle();
+      followFirstLink();
+      followFirstLink();
+      return int(QDialog::Accepted);
+    });
+    action("mmiQuickView")->trigger();
+    QCOMPARE(queue.unexpected, 0);
+    QCOMPARE(captions,
+             (QStringList{site + "/a.html", site + "/b.html", "Page B", site + "/sub/c.html", "Page C"}));
+    QVERIFY(fakeUi->shown.isEmpty());
+  }
+
   void historyKeepsFivePages() {
     TdlgBrowse viewer;
     QStringList names;
