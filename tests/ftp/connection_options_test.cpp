@@ -2,6 +2,7 @@
 // figures.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
