@@ -162,9 +162,15 @@ void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& sec
   cbEncryption->setCurrentIndex(index);
 }
 
+// The option keys are written once an option is used (or the key is already there), so the
+// files of users who never touch them keep the keys they always had.
 void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
-  file.WriteString(section, QStringLiteral("Passive"), passive() ? QStringLiteral("1") : QStringLiteral("0"));
-  file.WriteString(section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())));
+  const auto writeOption = [&](const QString& key, const QString& value, bool isDefault) {
+    if (!isDefault || file.ValueExists(section, key)) file.WriteString(section, key, value);
+  };
+  writeOption(QStringLiteral("Passive"), passive() ? QStringLiteral("1") : QStringLiteral("0"), !passive());
+  writeOption(QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
+              encryption() == FtpEncryption(0));
 }
 
 void TDlgConnect::fillProfileList() {

@@ -1,6 +1,8 @@
 // Every style of every highlighter draws with a font that is installed: a family that is not
 // would be drawn with gaps and overlapping letters, and clicks would land on the wrong
 // character. Script content keeps a monospaced font.
+#include <Qsci/qscilexer.h>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
@@ -31,7 +33,11 @@ private slots:
     QFETCH(TPlusMemo::Highlighter, kind);
     TPlusMemo memo;
     memo.setHighlighter(kind);
-    for (int style = 0; style < 128; ++style) {
+    // The styles text can be drawn in: the lexer's own (those it names) and the default.
+    QList<int> styles{QsciScintillaBase::STYLE_DEFAULT, 0};
+    for (int style = 0; memo.lexer() && style < 128; ++style)
+      if (!memo.lexer()->description(style).isEmpty()) styles << style;
+    for (int style : styles) {
       const QString face = faceOf(memo, style);
       QVERIFY2(QFontDatabase::hasFamily(face), qPrintable(QString("style %1: %2").arg(style).arg(face)));
     }

@@ -164,6 +164,8 @@ void PlusMemoTest::modifiedFlagAndNotification() {
   memo.replaceSelection(QByteArray("<B>"));
   QVERIFY(memo.modifiedFlag());
   QCOMPARE(changed.count(), 1);
+  // Back to the event loop: the next command is another action of the user.
+  QCoreApplication::processEvents();
   memo.setModifiedFlag(false);
   memo.setSelStart(0);
   memo.setSelLength(3);

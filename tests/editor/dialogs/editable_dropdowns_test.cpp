@@ -101,6 +101,16 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     auto* combo = dialog->findChild<QComboBox*>(box);
     QVERIFY2(combo, qPrintable(box));
+    // The frame wizard shows a frame's boxes only once a layout is chosen.
+    if (window == QLatin1String("TDlgFrame") && box != QLatin1String("CBox1")) {
+      auto* layout = dialog->findChild<QComboBox*>("CBox1");
+      layout->setFocus();
+      QTest::keyClick(layout, Qt::Key_Down, Qt::AltModifier);
+      QTRY_VERIFY(layout->view()->isVisible());
+      QTest::keyClick(layout->view(), Qt::Key_Down);
+      QTest::keyClick(layout->view(), Qt::Key_Return);
+      QTRY_VERIFY(combo->isVisible());
+    }
     QLineEdit* elsewhere = nullptr;
     for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
       if (edit->isVisible() && edit->isEnabled() && !qobject_cast<QComboBox*>(edit->parentWidget()) &&

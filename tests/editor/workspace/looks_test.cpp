@@ -166,7 +166,7 @@ private slots:
 
   // The lists dialog shows its three tab captions whole.
   void listsDialogShowsEveryTabCaption() {
-    TDlgTagandAttrib dialog(m_form->AppPath, [](const ListInsertion&) {});
+    TDlgTagandAttrib dialog(m_form->Places, [](const ListInsertion&) {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* tabs = dialog.findChild<QTabWidget*>("PageControl1");
@@ -184,7 +184,7 @@ private slots:
   // The frame wizard shows no frame page until a layout is chosen; a size caption is enabled
   // exactly when its box is.
   void frameWizardStart() {
-    TDlgFrame dialog(QString(), QString());
+    TDlgFrame dialog{QString(), QString()};
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* pages = dialog.findChild<QTabWidget*>("PageControl2");
@@ -245,7 +245,14 @@ private slots:
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     auto* fonts = dialog->findChild<QFontComboBox*>(listName);
-    QVERIFY(fonts && fonts->isVisible());
+    QVERIFY(fonts);
+    // A list on another page of the dialog: click that page's tab, as a user does.
+    if (auto* pages = dialog->findChild<QTabWidget*>(); pages && !fonts->isVisible()) {
+      for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(fonts))
+          QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+    }
+    QTRY_VERIFY(fonts->isVisible());
     QVERIFY(!fonts->isEditable());
     QCOMPARE(fonts->currentIndex(), -1);
     QCOMPARE(fonts->currentText(), QString());
@@ -298,6 +305,7 @@ private slots:
       });
       form.findChild<QToolButton*>("sbSetupCustom")->click();
       QCOMPARE(setup.seen.size(), 1);
+      form.close();  // the settings are written when the window closes
     }
     QSet<QString> written;
     const QString ini = QString::fromUtf8(readFileBytes(folder.filePath("orvane.ini")));
