@@ -1,5 +1,6 @@
 #include "ftp/cdlgConnect.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AppError.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
 
@@ -77,6 +79,8 @@ void TDlgConnect::createControls() {
   EditPassword->setEchoMode(QLineEdit::Password);
   DirectoryEdit1 = new FolderEdit(frame);
   DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
+  CheckTempUpload = new QCheckBox(QStringLiteral("Upload under a temporary name, then rename"), frame);
+  CheckTempUpload->setObjectName(QStringLiteral("CheckTempUpload"));
   const std::pair<const char*, QWidget*> rows[] = {{"Profile Name:", CBProfile},
                                                    {"Host Name:", EditHostName},
                                                    {"User ID:", EditUserID},
@@ -89,6 +93,7 @@ void TDlgConnect::createControls() {
     fields->addWidget(caption, row++, 0);
     fields->addWidget(field, row++, 0);
   }
+  fields->addWidget(CheckTempUpload, row++, 0);
   auto* side = new QVBoxLayout;
   auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), owner);
@@ -126,8 +131,15 @@ void TDlgConnect::createControls() {
   connect(btnDelete, &QPushButton::clicked, this, guarded(&TDlgConnect::btnDeleteClick));
   connect(btnNew, &QPushButton::clicked, this, guarded(&TDlgConnect::btnNewClick));
   connect(DirectoryEdit1, &FolderEdit::changed, this, [this] { DirectoryEdit1Change(); });
+  // A password typed by the user replaces the one that could not be read.
+  connect(EditPassword, &QLineEdit::textEdited, this, [this] { m_unreadablePassword.clear(); });
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDlgConnect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnScreen(*this);
 }
 
 void TDlgConnect::fillProfileList() {
@@ -144,7 +156,29 @@ void TDlgConnect::clearFields() {
   EditHostName->clear();
   EditUserID->clear();
   EditPassword->clear();
+  m_unreadablePassword.clear();
   DirectoryEdit1->setText(QString());
+  CheckTempUpload->setChecked(false);
+}
+
+void TDlgConnect::showStoredPassword(const QString& stored) {
+  const PasswordStore::Reading reading = m_passwords.read(stored);
+  EditPassword->setText(reading.password);
+  m_unreadablePassword = reading.readable ? QString() : stored;
+  if (!reading.readable) warnAboutKeyOnce();
+}
+
+QString TDlgConnect::passwordToStore() const {
+  if (!m_unreadablePassword.isEmpty() && EditPassword->text().isEmpty()) return m_unreadablePassword;
+  return m_passwords.protect(EditPassword->text());
+}
+
+void TDlgConnect::warnAboutKeyOnce() {
+  if (m_keyWarned) return;
+  m_keyWarned = true;
+  QString problem = m_passwords.keyProblem();
+  if (problem.isEmpty()) problem = QStringLiteral("A stored password cannot be read with the key %1").arg(m_passwords.keyFile());
+  ui().showWarning(problem + QStringLiteral(". Stored passwords are kept as they are until a new one is typed."));
 }
 
 void TDlgConnect::FormCreate() {
@@ -153,8 +187,9 @@ void TDlgConnect::FormCreate() {
   CBProfile->setEditText(last.ReadString(kConnect, QStringLiteral("Profile"), QString()));
   EditHostName->setText(last.ReadString(kConnect, QStringLiteral("Host"), QString()));
   EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
-  EditPassword->setText(m_passwords.unprotect(last.ReadString(kConnect, QStringLiteral("Password"), QString())));
+  showStoredPassword(last.ReadString(kConnect, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
+  CheckTempUpload->setChecked(last.ReadBool(kConnect, QStringLiteral("TempUpload"), false));
   DirectoryEdit1Change();
 }
 
@@ -163,8 +198,9 @@ void TDlgConnect::CBProfileClick() {
   const QString name = CBProfile->currentText();
   EditHostName->setText(profiles.ReadString(name, QStringLiteral("Host"), QString()));
   EditUserID->setText(profiles.ReadString(name, QStringLiteral("UserID"), QString()));
-  EditPassword->setText(m_passwords.unprotect(profiles.ReadString(name, QStringLiteral("Password"), QString())));
+  showStoredPassword(profiles.ReadString(name, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(profiles.ReadString(name, QStringLiteral("Directory"), QString()));
+  CheckTempUpload->setChecked(profiles.ReadBool(name, QStringLiteral("TempUpload"), false));
 }
 
 void TDlgConnect::btnSaveClick() {
@@ -174,8 +210,9 @@ void TDlgConnect::btnSaveClick() {
   TIniFile profiles(profileFile());
   profiles.WriteString(name, QStringLiteral("Host"), EditHostName->text());
   profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
-  profiles.WriteString(name, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  profiles.WriteString(name, QStringLiteral("Password"), passwordToStore());
   profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
+  profiles.WriteBool(name, QStringLiteral("TempUpload"), CheckTempUpload->isChecked());
   // Section names match without regard to case, so the list does too.
   for (int i = 0; i < CBProfile->count(); ++i)
     if (CBProfile->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return;
@@ -211,6 +248,7 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("Profile"), CBProfile->currentText());
   last.WriteString(kConnect, QStringLiteral("Host"), EditHostName->text());
   last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
-  last.WriteString(kConnect, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  last.WriteString(kConnect, QStringLiteral("Password"), passwordToStore());
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
+  last.WriteBool(kConnect, QStringLiteral("TempUpload"), CheckTempUpload->isChecked());
 }

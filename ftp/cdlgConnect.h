@@ -7,6 +7,7 @@
 
 #include "platform/PasswordStore.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -38,11 +39,18 @@ class TDlgConnect : public QDialog {
                        const PasswordStore& passwords = PasswordStore());
   ~TDlgConnect() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ public:
+
   QComboBox* CBProfile = nullptr;
   QLineEdit* EditHostName = nullptr;
   QLineEdit* EditUserID = nullptr;
   QLineEdit* EditPassword = nullptr;
   FolderEdit* DirectoryEdit1 = nullptr;
+  // Uploads go to a temporary name and are renamed when complete (off unless saved on).
+  QCheckBox* CheckTempUpload = nullptr;
   QPushButton* btnSave = nullptr;
   QPushButton* btnDelete = nullptr;
   QPushButton* btnNew = nullptr;
@@ -64,7 +72,15 @@ class TDlgConnect : public QDialog {
   void createControls();
   void fillProfileList();
   void clearFields();
+  // Shows a stored password; one that cannot be read is kept to be written back unchanged.
+  void showStoredPassword(const QString& stored);
+  // The value to write for the password field.
+  QString passwordToStore() const;
+  // The key's problem, in a warning box once per run.
+  void warnAboutKeyOnce();
 
   QString m_appPath;
   PasswordStore m_passwords;
+  QString m_unreadablePassword;  // the stored value shown as empty because it cannot be read
+  bool m_keyWarned = false;
 };

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 
 namespace {
+
+// Room in a title bar for the window icon and the close, minimise and maximise buttons.
+constexpr int kTitleBarButtonsWidth = 160;
 QString title() { return QApplication::applicationName(); }
 
 std::optional<FileChoice> runFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode, QWidget* parent) {
@@ -58,10 +61,17 @@ Answer QtUiServices::askYesNo(const QString& text) {
 }
 
 std::optional<QString> QtUiServices::inputText(const QString& caption, const QString& prompt, const QString& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-  if (!ok) return std::nullopt;
-  return text;
+  QInputDialog dialog(dialogParent());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(value);
+  // Wide enough that the window system need not cut the caption short ("New d... under"):
+  // the title's text plus room for the title bar's icon and buttons.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(caption) * 5 / 4 + kTitleBarButtonsWidth);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<FileChoice> QtUiServices::openFile(const FileDialogSpec& spec) {
