@@ -173,6 +173,13 @@ QString TDlgConnect::passwordToStore() const {
   return m_passwords.protect(EditPassword->text());
 }
 
+void TDlgConnect::writeTempUploadKey(TIniFile& ini, const QString& section) const {
+  // Written once the option has been used, so files of users who never use it keep the
+  // four keys they always had.
+  const QString key = QStringLiteral("TempUpload");
+  if (CheckTempUpload->isChecked() || ini.ValueExists(section, key)) ini.WriteBool(section, key, CheckTempUpload->isChecked());
+}
+
 void TDlgConnect::warnAboutKeyOnce() {
   if (m_keyWarned) return;
   m_keyWarned = true;
@@ -212,7 +219,7 @@ void TDlgConnect::btnSaveClick() {
   profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
   profiles.WriteString(name, QStringLiteral("Password"), passwordToStore());
   profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
-  profiles.WriteBool(name, QStringLiteral("TempUpload"), CheckTempUpload->isChecked());
+  writeTempUploadKey(profiles, name);
   // Section names match without regard to case, so the list does too.
   for (int i = 0; i < CBProfile->count(); ++i)
     if (CBProfile->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return;
@@ -250,5 +257,5 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
   last.WriteString(kConnect, QStringLiteral("Password"), passwordToStore());
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
-  last.WriteBool(kConnect, QStringLiteral("TempUpload"), CheckTempUpload->isChecked());
+  writeTempUploadKey(last, kConnect);
 }

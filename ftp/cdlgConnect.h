@@ -8,6 +8,7 @@
 #include "platform/PasswordStore.h"
 
 class QCheckBox;
+class TIniFile;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,8 @@ class TDlgConnect : public QDialog {
   void showStoredPassword(const QString& stored);
   // The value to write for the password field.
   QString passwordToStore() const;
+  // "TempUpload" of `section`, when the option is on or the key is already there.
+  void writeTempUploadKey(TIniFile& ini, const QString& section) const;
   // The key's problem, in a warning box once per run.
   void warnAboutKeyOnce();
 

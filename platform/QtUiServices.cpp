@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -69,7 +70,10 @@ std::optional<QString> QtUiServices::inputText(const QString& caption, const QSt
   // the title's text plus room for the title bar's icon and buttons.
   QFont titleFont = dialog.font();
   titleFont.setBold(true);
-  dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(caption) * 5 / 4 + kTitleBarButtonsWidth);
+  const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) * 5 / 4 + kTitleBarButtonsWidth;
+  // The dialog's layout fixes its own minimum size, so the width goes to the entry field.
+  dialog.sizeHint();  // builds the layout and its children
+  if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(wanted);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,7 +62,6 @@ class RemoteSafetyTest : public QObject {
   TForm1& w() { return *m_window; }
   QString local() const { return m_local->filePath("here"); }
   void connectTo(const QString& host, bool viaTemporaryName = false);
-  QStringList sentCommands() const;
 
   RealFtpServer m_server;
   QTemporaryDir m_config;
@@ -209,7 +209,10 @@ void RemoteSafetyTest::windowsOpenCentred() {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QPoint dialogCentre;
   m_dialogs->then([&](QDialog& d) {
+    // The queue answers in place of the modal loop: shown here to place it as exec() would.
+    d.show();
     dialogCentre = d.frameGeometry().center();
+    d.hide();
     return int(QDialog::Rejected);
   });
   w().show();

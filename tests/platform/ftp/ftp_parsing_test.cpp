@@ -150,7 +150,7 @@ void FtpParsingTest::replyTooLongStopsTheReader() {
     fed += inner.size();
   }
   QVERIFY(reply.overflowed());
-  QVERIFY(fed <= FtpReplyReader::MaxReplyBytes + inner.size());
+  QVERIFY(fed < FtpReplyReader::MaxReplyBytes * 101 / 100);  // line ends are not counted
   // clear() makes it usable again for a new session.
   reply.clear();
   QCOMPARE(describe(reply.feed("220 hi\r\n")), QStringLiteral("220:220 hi"));
