@@ -1,10 +1,10 @@
 // What a user waits for when a remote folder holds 100,000 entries: "Refresh" in the FTP
 // window (PWD, LIST over the data connection, parsing, sorting and filling both lists),
-// beside the bare parse of the same listing. Server: the tests' scripted server on
-// 127.0.0.1 in the same thread. Run: QT_QPA_PLATFORM=offscreen build/ftp_window_listing_bench
+// beside the bare parse of a listing of the same size. Server: pyftpdlib on 127.0.0.1. Run: QT_QPA_PLATFORM=offscreen build/ftp_window_listing_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,9 +39,19 @@ void BM_ParseOnly(benchmark::State& state) {
 }
 
 void BM_RefreshRemoteFolder(benchmark::State& state) {
-  ScriptedFtpServer server;
-  server.listen();
-  server.listing = makeListing(int(state.range(0)));
+  // pyftpdlib with that many empty files (one in ten a folder): a real peer lists them.
+  RealFtpServer server;
+  if (!server.start()) {
+    state.SkipWithError("pyftpdlib did not start");
+    return;
+  }
+  for (int i = 0; i < state.range(0); ++i) {
+    const QString name = QString::number((i * 7919LL) % state.range(0));
+    if (i % 10 == 0)
+      server.addFolder("Folder" + name);
+    else
+      server.addFile("page" + name + ".html", QByteArray());
+  }
   QTemporaryDir folder;
   FakeUi ui;
   DialogQueue dialogs;
@@ -49,8 +59,8 @@ void BM_RefreshRemoteFolder(benchmark::State& state) {
   dialogs.then([&](QDialog& d) {
     auto& c = static_cast<TDlgConnect&>(d);
     c.EditHostName->setText(server.hostAndPort());
-    c.EditUserID->setText("u");
-    c.EditPassword->setText("p");
+    c.EditUserID->setText(RealFtpServer::User);
+    c.EditPassword->setText(RealFtpServer::Password);
     return int(QDialog::Accepted);
   });
   window.BtnConnect->click();
