@@ -514,52 +514,52 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
 
   bool serverFailed = false;  // the server itself ended the transfer with a failure reply
   try {
-  for (;;) {
-    while (!m_replies.isEmpty()) {
-      const FtpReply reply = m_replies.takeFirst();
-      if (reply.kind() == 1 && !preliminary) {
-        preliminary = true;
-        if (ex.onPreliminary) {
-          const qint64 total = ex.onPreliminary(reply);
-          if (total >= 0) ex.total = total;
+    for (;;) {
+      while (!m_replies.isEmpty()) {
+        const FtpReply reply = m_replies.takeFirst();
+        if (reply.kind() == 1 && !preliminary) {
+          preliminary = true;
+          if (ex.onPreliminary) {
+            const qint64 total = ex.onPreliminary(reply);
+            if (total >= 0) ex.total = total;
+          }
+        } else if (reply.kind() == 2) {
+          final = reply;
+        } else {
+          serverFailed = true;
+          fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
         }
-      } else if (reply.kind() == 2) {
-        final = reply;
-      } else {
-        serverFailed = true;
-        fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
       }
-    }
-    while (!data && listener.hasPendingConnections()) {
-      data.reset(listener.nextPendingConnection());
-      data->setParent(nullptr);
-      // Only the server may connect: anyone else who found the port is turned away.
-      if (data->peerAddress().toIPv4Address() != m_control->peerAddress().toIPv4Address()) {
-        emit status(QStringLiteral("Data connection from %1 refused").arg(data->peerAddress().toString()));
-        data->abort();
-        data.reset();
-        continue;
+      while (!data && listener.hasPendingConnections()) {
+        data.reset(listener.nextPendingConnection());
+        data->setParent(nullptr);
+        // Only the server may connect: anyone else who found the port is turned away.
+        if (data->peerAddress().toIPv4Address() != m_control->peerAddress().toIPv4Address()) {
+          emit status(QStringLiteral("Data connection from %1 refused").arg(data->peerAddress().toString()));
+          data->abort();
+          data.reset();
+          continue;
+        }
+        // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
+        data->setReadBufferSize(kSendAhead);
+        // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
+        data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        listener.close();
+        connect(data.get(), &QTcpSocket::readyRead, this, &FtpClient::wake);
+        connect(data.get(), &QTcpSocket::bytesWritten, this, [&](qint64 written) {
+          if (!ex.source) return;
+          done += written;
+          progress(false);
+          wake();
+        });
+        connect(data.get(), &QTcpSocket::disconnected, this, &FtpClient::wake);
+        connect(data.get(), &QTcpSocket::errorOccurred, this, &FtpClient::wake);
       }
-      // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
-      data->setReadBufferSize(kSendAhead);
-      // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
-      data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      listener.close();
-      connect(data.get(), &QTcpSocket::readyRead, this, &FtpClient::wake);
-      connect(data.get(), &QTcpSocket::bytesWritten, this, [&](qint64 written) {
-        if (!ex.source) return;
-        done += written;
-        progress(false);
-        wake();
-      });
-      connect(data.get(), &QTcpSocket::disconnected, this, &FtpClient::wake);
-      connect(data.get(), &QTcpSocket::errorOccurred, this, &FtpClient::wake);
+      if (data) pump();
+      if (final && (dataClosed || (!data && !preliminary))) break;
+      waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
+                   QStringLiteral("Timed out waiting for the data connection"), ex.kind);
     }
-    if (data) pump();
-    if (final && (dataClosed || (!data && !preliminary))) break;
-    waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
-                 QStringLiteral("Timed out waiting for the data connection"), ex.kind);
-  }
   } catch (const FtpError&) {
     // Our side gave up (cancel, a local file error, a time-out): the server is told.
     if (!final && !serverFailed) abortOnServer(data, ex.kind);
