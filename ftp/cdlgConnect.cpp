@@ -18,6 +18,8 @@
 
 namespace {
 const QString kConnect = QStringLiteral("Connect");
+// The values of the "Encryption" key, in the order of the choice box.
+const QStringList kEncryptionKeys{QStringLiteral("None"), QStringLiteral("IfOffered"), QStringLiteral("Required")};
 }
 
 // ---------------------------------------------------------------- FolderEdit
@@ -94,6 +96,7 @@ void TDlgConnect::createControls() {
     fields->addWidget(field, row++, 0);
   }
   fields->addWidget(CheckTempUpload, row++, 0);
+  createConnectionOptions(frame, fields, row);
   auto* side = new QVBoxLayout;
   auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), owner);
@@ -142,6 +145,44 @@ void TDlgConnect::showEvent(QShowEvent* event) {
   centreOnScreen(*this);
 }
 
+void TDlgConnect::createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row) {
+  cbPassive = new QCheckBox(QStringLiteral("Passive mode"), frame);
+  cbPassive->setObjectName(QStringLiteral("cbPassive"));
+  cbPassive->setToolTip(QStringLiteral("Open data connections to the server (works behind routers and firewalls)"));
+  fields->addWidget(cbPassive, row++, 0);
+  cbEncryption = new QComboBox(frame);
+  cbEncryption->setObjectName(QStringLiteral("cbEncryption"));
+  cbEncryption->addItems({QStringLiteral("None"), QStringLiteral("TLS if the server offers it"),
+                          QStringLiteral("TLS required")});
+  auto* caption = new QLabel(QStringLiteral("Encryption:"), frame);
+  caption->setBuddy(cbEncryption);
+  fields->addWidget(caption, row++, 0);
+  fields->addWidget(cbEncryption, row++, 0);
+}
+
+bool TDlgConnect::passive() const { return cbPassive->isChecked(); }
+
+FtpEncryption TDlgConnect::encryption() const { return FtpEncryption(std::max(0, cbEncryption->currentIndex())); }
+
+void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& section) {
+  cbPassive->setChecked(file.ReadString(section, QStringLiteral("Passive"), QString()) == QStringLiteral("1"));
+  const QString key = file.ReadString(section, QStringLiteral("Encryption"), QString());
+  int index = 0;  // an unknown or missing value: no encryption, as before the key existed
+  for (int i = 0; i < kEncryptionKeys.size(); ++i)
+    if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
+  cbEncryption->setCurrentIndex(index);
+  CheckTempUpload->setChecked(file.ReadBool(section, QStringLiteral("TempUpload"), false));
+}
+
+void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
+  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  writeOptionKey(file, section, QStringLiteral("Passive"), flag(passive()), !passive());
+  writeOptionKey(file, section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
+                 encryption() == FtpEncryption::None);
+  writeOptionKey(file, section, QStringLiteral("TempUpload"), flag(CheckTempUpload->isChecked()),
+                 !CheckTempUpload->isChecked());
+}
+
 void TDlgConnect::fillProfileList() {
   QStringList names = TIniFile(profileFile()).ReadSections();
   names.sort(Qt::CaseInsensitive);
@@ -159,6 +200,8 @@ void TDlgConnect::clearFields() {
   m_unreadablePassword.clear();
   DirectoryEdit1->setText(QString());
   CheckTempUpload->setChecked(false);
+  cbPassive->setChecked(false);
+  cbEncryption->setCurrentIndex(0);
 }
 
 void TDlgConnect::showStoredPassword(const QString& stored) {
@@ -173,11 +216,11 @@ QString TDlgConnect::passwordToStore() const {
   return m_passwords.protect(EditPassword->text());
 }
 
-void TDlgConnect::writeTempUploadKey(TIniFile& ini, const QString& section) const {
+void TDlgConnect::writeOptionKey(TIniFile& ini, const QString& section, const QString& key, const QString& value,
+                                 bool isDefault) {
   // Written once the option has been used, so files of users who never use it keep the
   // four keys they always had.
-  const QString key = QStringLiteral("TempUpload");
-  if (CheckTempUpload->isChecked() || ini.ValueExists(section, key)) ini.WriteBool(section, key, CheckTempUpload->isChecked());
+  if (!isDefault || ini.ValueExists(section, key)) ini.WriteString(section, key, value);
 }
 
 void TDlgConnect::warnAboutKeyOnce() {
@@ -196,7 +239,7 @@ void TDlgConnect::FormCreate() {
   EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
   showStoredPassword(last.ReadString(kConnect, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
-  CheckTempUpload->setChecked(last.ReadBool(kConnect, QStringLiteral("TempUpload"), false));
+  readConnectionOptions(last, kConnect);
   DirectoryEdit1Change();
 }
 
@@ -207,7 +250,7 @@ void TDlgConnect::CBProfileClick() {
   EditUserID->setText(profiles.ReadString(name, QStringLiteral("UserID"), QString()));
   showStoredPassword(profiles.ReadString(name, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(profiles.ReadString(name, QStringLiteral("Directory"), QString()));
-  CheckTempUpload->setChecked(profiles.ReadBool(name, QStringLiteral("TempUpload"), false));
+  readConnectionOptions(profiles, name);
 }
 
 void TDlgConnect::btnSaveClick() {
@@ -219,7 +262,7 @@ void TDlgConnect::btnSaveClick() {
   profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
   profiles.WriteString(name, QStringLiteral("Password"), passwordToStore());
   profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
-  writeTempUploadKey(profiles, name);
+  writeConnectionOptions(profiles, name);
   // Section names match without regard to case, so the list does too.
   for (int i = 0; i < CBProfile->count(); ++i)
     if (CBProfile->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return;
@@ -257,5 +300,5 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
   last.WriteString(kConnect, QStringLiteral("Password"), passwordToStore());
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
-  writeTempUploadKey(last, kConnect);
+  writeConnectionOptions(last, kConnect);
 }

@@ -6,11 +6,13 @@
 #include <QString>
 
 #include "platform/PasswordStore.h"
+#include "platform/ftp/FtpClient.h"
 
 class QCheckBox;
-class TIniFile;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class TIniFile;
 class QPushButton;
 class QToolButton;
 
@@ -52,6 +54,12 @@ class TDlgConnect : public QDialog {
   FolderEdit* DirectoryEdit1 = nullptr;
   // Uploads go to a temporary name and are renamed when complete (off unless saved on).
   QCheckBox* CheckTempUpload = nullptr;
+  // How the connection runs: passive data connections, and encryption (stored per profile
+  // as "Passive" and "Encryption"; a profile without them is active and plain).
+  QCheckBox* cbPassive = nullptr;
+  QComboBox* cbEncryption = nullptr;
+  bool passive() const;
+  FtpEncryption encryption() const;
   QPushButton* btnSave = nullptr;
   QPushButton* btnDelete = nullptr;
   QPushButton* btnNew = nullptr;
@@ -77,10 +85,15 @@ class TDlgConnect : public QDialog {
   void showStoredPassword(const QString& stored);
   // The value to write for the password field.
   QString passwordToStore() const;
-  // "TempUpload" of `section`, when the option is on or the key is already there.
-  void writeTempUploadKey(TIniFile& ini, const QString& section) const;
+  // An option's key of `section`, when the option is not at its default or the key is
+  // already there.
+  static void writeOptionKey(TIniFile& ini, const QString& section, const QString& key, const QString& value,
+                             bool isDefault);
   // The key's problem, in a warning box once per run.
   void warnAboutKeyOnce();
+  void createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row);
+  void readConnectionOptions(const TIniFile& file, const QString& section);
+  void writeConnectionOptions(TIniFile& file, const QString& section) const;
 
   QString m_appPath;
   PasswordStore m_passwords;

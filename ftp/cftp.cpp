@@ -65,11 +65,13 @@ QWidget* group(QWidget* parent, const char* title, QWidget* content) {
 }  // namespace
 
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QWidget(parent) {
-  AppPath = withTrailingSeparator(appPath.isEmpty() ? QCoreApplication::applicationDirPath() : appPath);
+  Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
+  AppPath = Places.programFolder;
   NMFTP1 = new FtpClient(this);
   NMFTP1->setObjectName(QStringLiteral("NMFTP1"));
   createControls();
   wireEngine();
+  wireSecurityAndProgress();
   FormCreate();
   m_aboutBox = new TAboutBox(this);
   setupLocalPanel();
@@ -84,7 +86,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  // AppPath is fixed by the constructor: the help file is found there.
+  // AppPath and Places are fixed by the constructor.
 }
 
 // ---------------------------------------------------------------- layout
@@ -196,6 +198,7 @@ void TForm1::createControls() {
   outer->addWidget(bar);
   outer->addLayout(panels, 1);
   outer->addWidget(Memo1);
+  outer->addWidget(createTransferBar());
   // Fixed border: the classic size, or larger when the fonts need it.
   const QSize wanted = sizeHint().expandedTo(QSize(452, 394));
   setFixedSize(wanted);
@@ -322,13 +325,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormActivate() {
-  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(AppPath, this);
+  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(Places.settingsFolder, this);
   runConnectSteps();
 }
 
 void TForm1::BtnConnectClick() {
   if (refuseWhileBusy()) return;
-  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(AppPath, this);
+  if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(Places.settingsFolder, this);
   runConnectSteps();
 }
 
@@ -341,6 +344,7 @@ void TForm1::runConnectSteps() {
   NMFTP1->setHost(m_dlgConnect->EditHostName->text());
   NMFTP1->setUserId(m_dlgConnect->EditUserID->text());
   NMFTP1->setPassword(m_dlgConnect->EditPassword->text());
+  applyConnectionOptions();
   openLocalFolder(m_dlgConnect->DirectoryEdit1->text());
   appendStatus(QStringLiteral("Connecting"));
   m_connectError = nullptr;
@@ -375,7 +379,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::btnHelpClick() {
-  const QString path = AppPath + QStringLiteral("pelkoftp.hlp");
+  const QString path = Places.dataFile(QStringLiteral("pelkoftp.hlp"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
   if (!m_helpWindow) {
@@ -387,7 +391,7 @@ void TForm1::btnHelpClick() {
     m_helpWindow = browser;
   }
   auto* browser = static_cast<QTextBrowser*>(m_helpWindow.data());
-  browser->setSearchPaths({AppPath});
+  browser->setSearchPaths({folderPart(path)});
   browser->setHtml(QString::fromUtf8(file.readAll()));
   browser->scrollToAnchor(QStringLiteral("contents"));
   browser->show();

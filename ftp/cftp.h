@@ -9,12 +9,15 @@
 #include <exception>
 #include <functional>
 
+#include "ftp/TransferMeter.h"
+#include "platform/AppPlaces.h"
 #include "platform/ftp/FtpClient.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class DriveComboBox;
 class DirectoryListBox;
@@ -27,11 +30,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
 public:
   // `appPath` is the folder of "ftpcon.ini", "pelftp.ini" and "pelkoftp.hlp"; empty means
-  // the folder of the program file (tests give a folder of their own).
+  // the places worked out from the program file's folder (see AppPlaces: the folder itself
+  // while it is writable, else the user's config folder and the installed data folder).
   explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
   ~TForm1() override;
 
   QString AppPath;  // ends in a separator
+  AppPlaces Places;  // where the settings and the help file are
   FtpClient* NMFTP1 = nullptr;
 
   // ---- button bar
@@ -66,6 +71,8 @@ public:
 
   // ---- status area
   QPlainTextEdit* Memo1 = nullptr;
+  // Percent, speed and time left of the file being transferred, under the status lines.
+  QProgressBar* pbTransfer = nullptr;
 
   TDlgConnect* DlgConnect() const { return m_dlgConnect; }
   TAboutBox* AboutBox() const { return m_aboutBox; }
@@ -156,6 +163,13 @@ private:
   void createControls();
   void wireEngine();
   void runConnectSteps();
+  // ---- connection options, certificates and transfer progress (cftp_secure.cpp)
+  QProgressBar* createTransferBar();
+  void wireSecurityAndProgress();
+  void applyConnectionOptions();
+  void showTransferProgress(qint64 done, qint64 total);
+  bool askTrustCertificate(const FtpCertificateQuestion& question);
+  TransferMeter m_meter;
 
   TDlgConnect* m_dlgConnect = nullptr;
   TAboutBox* m_aboutBox = nullptr;

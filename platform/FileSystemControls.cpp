@@ -151,12 +151,7 @@ void FilterComboBox::setFilter(const QString& classicFilter) {
 }
 
 QStringList FilterComboBox::mask() const {
-  const QString m = m_masks.value(currentIndex(), QStringLiteral("*"));
-  QStringList patterns;
-  for (const QString& p : m.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    // "*.*" means every file, also those without a dot.
-    patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
-  }
+  const QStringList patterns = filterPatterns(m_masks.value(currentIndex(), QStringLiteral("*")));
   return patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
 }
 
@@ -197,6 +192,18 @@ void FileListBox::update() {
     if (chosen.contains(name)) item->setSelected(true);
     if (name == current) setCurrentItem(item, QItemSelectionModel::NoUpdate);
   }
+}
+
+void FileListBox::setPreferredHeight(int height) {
+  if (height == m_preferredHeight) return;
+  m_preferredHeight = height;
+  updateGeometry();
+}
+
+QSize FileListBox::sizeHint() const {
+  QSize hint = QListWidget::sizeHint();
+  if (m_preferredHeight >= 0) hint.setHeight(m_preferredHeight);
+  return hint;
 }
 
 QString FileListBox::pathOf(const QListWidgetItem* item) const {

@@ -80,6 +80,10 @@ public:
   QString pathOf(const QListWidgetItem* item) const;
   // Drags carry the files as URLs and start by themselves.
   void setDragEnabledFiles(bool enabled) { setDragEnabled(enabled); }
+  // The height the list asks its layout for. Unlike a fixed height it does not become a
+  // minimum: a smaller window squeezes the list.
+  void setPreferredHeight(int height);
+  QSize sizeHint() const override;
 
 protected:
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
@@ -88,6 +92,7 @@ protected:
 private:
   QString m_directory;
   QStringList m_mask{QStringLiteral("*")};
+  int m_preferredHeight = -1;
 };
 
 // The drive sets the folder list; the folder list and the filter set the file list.

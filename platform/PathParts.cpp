@@ -1,6 +1,7 @@
 #include "platform/PathParts.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 qsizetype lastSeparator(const QString& path) {
@@ -28,5 +29,6 @@ QString fileUrl(const QString& path) {
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   // "file://" + "/abs" gives the three-slash form; a drive path "C:/x" needs the third.
   if (!p.startsWith(QLatin1Char('/'))) p.prepend(QLatin1Char('/'));
-  return QStringLiteral("file://") + p;
+  // Encoded, so that "%", "#" and "?" in a name stay part of the path.
+  return QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded);
 }

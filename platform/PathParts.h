@@ -11,5 +11,6 @@ QString folderPart(const QString& path);
 QString extensionPart(const QString& path);
 // `folder` with exactly one separator at its end (the native one when it had none).
 QString withTrailingSeparator(const QString& folder);
-// A "file://" URL for an absolute path: "file://" + "/home/a b.html" stays three slashes.
+// A "file://" URL for an absolute path, percent-encoded: "/home/a b#1.html" gives
+// "file:///home/a%20b%231.html" (three slashes, and the name stays one path).
 QString fileUrl(const QString& path);

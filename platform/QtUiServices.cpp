@@ -44,7 +44,11 @@ Answer toAnswer(QMessageBox::StandardButton button) {
 
 void QtUiServices::beep() { QApplication::beep(); }
 
-void QtUiServices::showMessage(const QString& text) { QMessageBox::information(dialogParent(), title(), text); }
+void QtUiServices::showMessage(const QString& text) {
+  // Information and refusals come in a plain box: no icon, only OK.
+  QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, dialogParent());
+  box.exec();
+}
 
 void QtUiServices::showError(const QString& text) { QMessageBox::critical(dialogParent(), title(), text); }
 

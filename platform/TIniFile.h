@@ -9,9 +9,13 @@
 // - a write replaces the key's own line or adds it to its section (the section at the end
 //   of the file when missing); every other line stays byte for byte as it was; a missing
 //   file is created on the first write.
-// The file is opened for each read or write and closed at once. Writes go through a
-// temporary file that replaces the old one only when complete, so a failed write never
-// leaves a half-written file; a failure raises AppError::cannotWrite(fileName).
+// A file is read and parsed once per process and kept, with a hash of its section names,
+// while its size, times and inode stay the same; a change by anyone else is read again at
+// the next call (a file changed in the last two seconds is read on every call, since its
+// times may not have moved yet). Writes go through a temporary file that replaces the old one only when
+// complete, so a failed write never leaves a half-written file; a failure raises
+// AppError::cannotWrite(fileName). A file whose contents cannot be read is never written,
+// since that would lose its other lines.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,6 +43,10 @@ public:
 
   static constexpr int MaxValueLength = 2047;
 
+  // Drops every kept parse, so the next call reads its file again (benchmarks time the
+  // first read of a file this way).
+  static void forgetParsedFiles();
+
   // The file as lines, each kept with its own line end so untouched lines go back unchanged.
   struct Lines {
     QList<QByteArray> text;  // without the line end
@@ -46,12 +54,6 @@ public:
   };
 
 private:
-  // Reads the file; a missing or unreadable file reads as empty. `readable` tells whether
-  // the old contents are known (a missing file counts as known and empty).
-  Lines load(bool* readable = nullptr) const;
-  // Loads for a change: raises cannotWrite when an existing file cannot be read, since
-  // writing then would lose its other lines.
-  Lines loadForWrite() const;
   void save(const Lines& lines) const;
 
   QString m_fileName;

@@ -4,17 +4,25 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
-#include <QSaveFile>
+#include <QMimeData>
 
 #include "platform/AppError.h"
+#include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-  // Enter and every inserted block use CR LF; pasted text is brought to CR LF as well.
+  // Enter and every inserted block use CR LF. Text from other programs is brought to CR LF
+  // in fromMimeData; bytes from our own editors go in unchanged.
   SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-  SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+  SendScintilla(SCI_SETPASTECONVERTENDINGS, 0L);
   // Only the "before" events: the default mask makes every edit cost time proportional to
   // its position (the accessibility hook counts characters from the start).
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
@@ -38,6 +46,133 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   setAcceptDrops(true);
   setHighlighter(Highlighter::Html);
   applyWrapPolicy();
+  keepOnlyEditorKeys();
+}
+
+namespace {
+// The keys the editor offers: moving and selecting, deleting, Enter, Insert (overwrite
+// mode), Escape, and the edit commands of the Edit menu in their usual places. QScintilla's
+// other bindings (Ctrl+U lowercases, Ctrl+L deletes the line, Ctrl+T swaps lines ...) are
+// easy to hit and change the text silently, so they are removed.
+bool isEditorKey(int key) {
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  const int modifiers = key & int(Qt::KeyboardModifierMask);
+  const int bare = key & ~int(Qt::KeyboardModifierMask);
+  static const QList<int> moves = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,    Qt::Key_Down,
+                                   Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+  if (moves.contains(bare)) return modifiers == 0 || modifiers == shift || modifiers == ctrl || modifiers == (ctrl | shift);
+  static const QList<int> plain = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert,
+                                   Qt::Key_Escape};
+  if (plain.contains(bare) && modifiers == 0) return true;
+  static const QList<int> commands = {
+      ctrl | Qt::Key_Z,      ctrl | Qt::Key_Y,         ctrl | Qt::Key_X,          ctrl | Qt::Key_C,
+      ctrl | Qt::Key_V,      ctrl | Qt::Key_A,         shift | Qt::Key_Delete,    ctrl | Qt::Key_Insert,
+      shift | Qt::Key_Insert, shift | Qt::Key_Return,  shift | Qt::Key_Backspace, ctrl | Qt::Key_Backspace,
+      ctrl | Qt::Key_Delete};
+  return commands.contains(key);
+}
+}  // namespace
+
+void TPlusMemo::keepOnlyEditorKeys() {
+  // Scintilla has bindings of its own beside QScintilla's command list: clear them all, then
+  // give back the listed commands' keys that the editor offers.
+  SendScintilla(SCI_CLEARALLCMDKEYS);
+  for (QsciCommand* command : standardCommands()->commands()) {
+    const int key = command->key();
+    const int alternate = command->alternateKey();
+    command->setKey(0);
+    command->setAlternateKey(0);
+    if (isEditorKey(key)) command->setKey(key);
+    if (isEditorKey(alternate)) command->setAlternateKey(alternate);
+  }
+}
+
+QMimeData* TPlusMemo::toMimeData(const QByteArray& text, bool rectangular) const {
+  // Scintilla hands over the selection with every NUL made a blank (for clipboards that
+  // stop at a NUL): when that is what `text` is, the selection's own bytes go along.
+  QByteArray exact = text;
+  const QByteArray selected = selectedBytes();
+  if (!rectangular && selected.size() == text.size()) {
+    QByteArray blanked = selected;
+    blanked.replace('\0', ' ');
+    if (blanked == text) exact = selected;
+  }
+  QMimeData* data = QsciScintilla::toMimeData(exact, rectangular);
+  data->setData(QLatin1String(BytesMimeType), exact);
+  return data;
+}
+
+void TPlusMemo::copy() {
+  if (selLength() == 0) return;
+  QApplication::clipboard()->setMimeData(toMimeData(selectedBytes(), false));
+}
+
+void TPlusMemo::cut() {
+  if (selLength() == 0 || isReadOnly()) return;
+  copy();
+  replaceSelection(QByteArray());
+}
+
+void TPlusMemo::paste() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data || !canInsertFromMimeData(data) || isReadOnly()) return;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(data, rectangular);
+  SendScintilla(SCI_BEGINUNDOACTION);
+  replaceSelection(bytes);
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
+bool TPlusMemo::isOwnBytesDrop(const QDropEvent* event) const {
+  return event->mimeData() && event->mimeData()->hasFormat(QLatin1String(BytesMimeType));
+}
+
+void TPlusMemo::insertSelected(int position, const QByteArray& bytes) {
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(position), static_cast<long>(position));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+  setAnchorAndCaret(position, position + int(bytes.size()));
+}
+
+void TPlusMemo::dropEvent(QDropEvent* event) {
+  if (!isOwnBytesDrop(event) || isReadOnly()) {
+    QsciScintilla::dropEvent(event);
+    return;
+  }
+  const QPoint point = event->position().toPoint();
+  int at = int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
+  const QByteArray bytes = event->mimeData()->data(QLatin1String(BytesMimeType));
+  const int from = qMin(selStart(), caretPosition());
+  const int to = qMax(selStart(), caretPosition());
+  const bool fromHere = event->source() == this;
+  // Dropped onto the dragged text itself: nothing moves.
+  if (fromHere && at >= from && at <= to) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  SendScintilla(SCI_BEGINUNDOACTION);
+  if (fromHere && event->dropAction() == Qt::MoveAction) {
+    replaceSelection(QByteArray());
+    if (at > to) at -= to - from;
+  }
+  insertSelected(at, bytes);
+  SendScintilla(SCI_ENDUNDOACTION);
+  // The move is done here; a move reported back would make the drag's source delete again.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  setFocus();
+}
+
+QByteArray TPlusMemo::fromMimeData(const QMimeData* source, bool& rectangular) const {
+  if (source->hasFormat(QLatin1String(BytesMimeType))) {
+    rectangular = false;
+    return source->data(QLatin1String(BytesMimeType));
+  }
+  // Text from other programs: its UTF-8 bytes, with our line ends.
+  QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+  text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+  return text;
 }
 
 TPlusMemo::~TPlusMemo() = default;
@@ -48,7 +183,7 @@ QFont TPlusMemo::documentFont() {
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(10);
-  return font;
+  return installedFont(font);
 }
 
 int TPlusMemo::selStart() const { return int(SendScintilla(SCI_GETANCHOR)); }
@@ -93,7 +228,23 @@ void TPlusMemo::setSelStart(int start) {
   setAnchorAndCaret(anchor, clampPosition(anchor + length));
 }
 
+void TPlusMemo::groupUntilIdle() {
+  if (m_userActionOpen) return;
+  m_userActionOpen = true;
+  SendScintilla(SCI_BEGINUNDOACTION);
+  QMetaObject::invokeMethod(this, &TPlusMemo::closeUserAction, Qt::QueuedConnection);
+}
+
+void TPlusMemo::closeUserAction() {
+  if (!m_userActionOpen) return;
+  m_userActionOpen = false;
+  SendScintilla(SCI_ENDUNDOACTION);
+}
+
 void TPlusMemo::replaceSelection(const QByteArray& text) {
+  // A command (a tag button, a dialog, a drop) may insert several pieces; they all belong to
+  // the one action of the user, so they are undone together.
+  groupUntilIdle();
   const int anchor = selStart();
   const int caret = caretPosition();
   const int from = qMin(anchor, caret);
@@ -118,7 +269,18 @@ const char* TPlusMemo::characterPointer() const {
 
 QByteArray TPlusMemo::bytes() const { return QByteArray(characterPointer(), textLength()); }
 
+void TPlusMemo::undo() {
+  closeUserAction();  // an action still open is complete by now
+  QsciScintilla::undo();
+}
+
+void TPlusMemo::redo() {
+  closeUserAction();
+  QsciScintilla::redo();
+}
+
 void TPlusMemo::setBytes(const QByteArray& data) {
+  closeUserAction();
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
@@ -127,6 +289,7 @@ void TPlusMemo::setBytes(const QByteArray& data) {
 }
 
 void TPlusMemo::clearText() {
+  closeUserAction();
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   applyWrapPolicy();
@@ -135,8 +298,11 @@ void TPlusMemo::clearText() {
 void TPlusMemo::loadFromFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
+  if (file.size() > MaxDocumentBytes)
+    throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(path));
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
+  closeUserAction();
   // Loading is not something to undo, and recording it would double the memory.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
   SendScintilla(SCI_CLEARALL);
@@ -147,32 +313,29 @@ void TPlusMemo::loadFromFile(const QString& path) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setAnchorAndCaret(0, 0);
   applyWrapPolicy();
+  emit fileLoaded(path);
 }
 
 void TPlusMemo::saveToFile(const QString& path) const {
-  const QFileInfo old(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw AppError::cannotCreate(path);
-  if (old.exists()) file.setPermissions(old.permissions());
-  const qint64 length = textLength();
-  // QSaveFile does not notice a failure of the buffered flush inside commit() and would
-  // move a short file over the document: flush first and check.
-  if ((length > 0 && file.write(characterPointer(), length) != length) || !file.flush()) {
-    file.cancelWriting();
-    throw AppError::cannotCreate(path);
-  }
-  if (!file.commit()) throw AppError::cannotCreate(path);
+  // The length as Scintilla keeps it, not cut to int.
+  const qint64 length = qint64(SendScintilla(SCI_GETLENGTH));
+  writeDocumentFile(path, characterPointer(), length);
+  emit const_cast<TPlusMemo*>(this)->fileSaved(path);
 }
 
 void TPlusMemo::setModifiedFlag(bool modified) {
+  const bool was = m_modified;
   m_modified = modified;
   if (!modified) SendScintilla(SCI_SETSAVEPOINT);
+  if (was != modified) emit modifiedFlagChanged(modified);
 }
 
 void TPlusMemo::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int) {
   if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    const bool was = m_modified;
     m_modified = true;
     emit changed();
+    if (!was) emit modifiedFlagChanged(true);
   }
 }
 
@@ -186,6 +349,7 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+  emit highlighterChanged();
 }
 
 void TPlusMemo::beginBatch() {
@@ -218,6 +382,15 @@ void TPlusMemo::applyWrapPolicy() {
 }
 
 void TPlusMemo::keyPressEvent(QKeyEvent* event) {
+  // The clipboard keys go through our commands, which keep the exact bytes.
+  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+      event->matches(QKeySequence::Paste)) {
+    if (event->matches(QKeySequence::Copy)) copy();
+    if (event->matches(QKeySequence::Cut)) cut();
+    if (event->matches(QKeySequence::Paste)) paste();
+    event->accept();
+    return;
+  }
   // Tab puts a tab character in place of the selection, as in any plain text box.
   if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     replaceSelection(QByteArray("\t"));

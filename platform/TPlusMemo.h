@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 
 class QsciLexer;
 
@@ -20,6 +21,10 @@ public:
   // second per megabyte) and every edit re-wraps, so a larger document is shown unwrapped
   // and stays responsive.
   static constexpr int WrapLimitBytes = 1024 * 1024;
+  // Positions and lengths are int: a file larger than this is refused on opening.
+  static constexpr qint64 MaxDocumentBytes = std::numeric_limits<int>::max();
+  // The clipboard and drag format that carries a selection's exact bytes between editors.
+  static constexpr const char* BytesMimeType = "application/x-orvane-document-bytes";
 
   explicit TPlusMemo(QWidget* parent = nullptr);
   ~TPlusMemo() override;
@@ -35,11 +40,21 @@ public:
   // Moves the start, keeps the length (cut at the text's ends).
   void setSelStart(int start);
   // Replaces the selected bytes with `text`; afterwards nothing is selected and the caret
-  // stands after the text. A change of its own (modified flag, notification, undo).
+  // stands after the text. A change of its own (modified flag, notification, undo); all the
+  // replacements made before control goes back to the event loop are one undo step.
   void replaceSelection(const QByteArray& text);
   void replaceSelection(const QString& text) { replaceSelection(text.toUtf8()); }
   QByteArray selectedBytes() const;
   int caretPosition() const;
+
+  // Undo and redo take back or bring back whole user actions, one still open included.
+  void undo() override;
+  void redo() override;
+
+  // --- clipboard: the selection's exact bytes between our editors, text for others ---
+  void copy() override;
+  void cut() override;
+  void paste() override;
 
   // --- whole text ---
   int textLength() const;
@@ -51,11 +66,11 @@ public:
   // Empties the text and forgets the undo history.
   void clearText();
   // Replaces the whole text with the file's bytes and forgets the undo history. Raises
-  // "Cannot open file %s" when the file cannot be read; the text is then unchanged.
+  // "Cannot open file %s" when the file cannot be read or is larger than MaxDocumentBytes;
+  // the text is then unchanged.
   void loadFromFile(const QString& path);
-  // Writes the whole text to `path` through a temporary file in the same folder that is
-  // moved over the target only once it was written completely, keeping the old file's
-  // permissions. Raises "Cannot create file %s"; the old file is then untouched.
+  // Writes the whole text to `path` (see writeDocumentFile: a complete write or none).
+  // Raises "Cannot create file %s"; the old file then keeps its contents.
   void saveToFile(const QString& path) const;
 
   // --- modified flag and change notification ---
@@ -77,22 +92,40 @@ public:
 signals:
   // Sent for every change of the text, as the change is made.
   void changed();
+  // Sent when the modified flag turns on or off.
+  void modifiedFlagChanged(bool modified);
+  void highlighterChanged();
+  // Sent after the whole text was loaded from, or written to, `path`.
+  void fileLoaded(const QString& path);
+  void fileSaved(const QString& path);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Clipboard and drags: our own format carries the exact bytes beside the text.
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+  // A drag of our own bytes is put in by us: Scintilla's drop would rewrite its line ends.
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
                   int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
   void applyWrapPolicy();
+  void keepOnlyEditorKeys();
+  bool isOwnBytesDrop(const QDropEvent* event) const;
+  // Puts `bytes` in at `position` as one undo step and selects them.
+  void insertSelected(int position, const QByteArray& bytes);
   void setAnchorAndCaret(int anchor, int caret);
   void scheduleScrollToCaret();
+  void groupUntilIdle();
+  void closeUserAction();
   int clampPosition(int position) const;
 
   bool m_modified = false;
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;
+  bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
 };

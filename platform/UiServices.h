@@ -58,3 +58,6 @@ UiServices* installUi(UiServices* services);
 
 // Parses the classic "Description|pattern|..." filter into Qt's "Description (pattern)" list.
 QStringList qtFilterList(const QString& classicFilter);
+// The patterns of one classic filter entry ("*.htm;*.html"); "*.*" matches every file,
+// also one without a dot, as it does on the system these filters come from.
+QStringList filterPatterns(const QString& classicPatterns);

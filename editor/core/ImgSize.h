@@ -1,8 +1,11 @@
 #pragma once
-// Pixel sizes read from the headers of PNG and GIF files, for the width and height
-// attributes of image tags.
+// Pixel sizes read from the headers of PNG, GIF, JPEG and BMP files, for the width and
+// height attributes of image tags. Nothing is decoded, so a picture of any size is measured
+// at the cost of reading a few bytes.
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class QIODevice;
 
@@ -23,3 +26,12 @@ ImageSize GetPngSize(const QString& fileName);
 // The size of the first image of a GIF, found behind the first "," byte after the header
 // and its colour table; 0 and 0 for any failure. Never raises.
 ImageSize GetGifSize(const QString& fileName);
+
+// The size in a JPEG's frame header (the first SOF marker); nullopt when the file is no JPEG
+// or its markers end before one. A file that cannot be opened raises AppError::cannotOpen.
+std::optional<QSize> GetJpegSize(const QString& fileName);
+
+// The size in a BMP's header (the older 12-byte form as well; a top-down picture's negative
+// height counts as its height); nullopt when the file is no BMP. A file that cannot be opened
+// raises AppError::cannotOpen.
+std::optional<QSize> GetBmpSize(const QString& fileName);

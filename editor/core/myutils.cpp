@@ -91,7 +91,10 @@ QString pathDrive(const QString& path) {
 
 QString RelativeUrl(const QString& base, const QString& target) {
   QString result;
-  if (QString::compare(pathDrive(base), pathDrive(target), Qt::CaseInsensitive) != 0) {
+  // A base without a folder (no document path yet) shares no folder with the target, so
+  // the target stays whole; on POSIX, where paths have no drive, that keeps its root "/".
+  const bool baseHasFolder = folderEnd(base) >= 0;
+  if (!baseHasFolder || QString::compare(pathDrive(base), pathDrive(target), Qt::CaseInsensitive) != 0) {
     result = target;
   } else {
     const QStringList from = folderComponents(base);

@@ -39,7 +39,7 @@ void TForm1::sbSetupCustomClick() {
   const QString closeText = dialog.edtClosingTag->text();
 
   // Written at once, in this order: a failing write stops the setup before the toolbar changes.
-  TIniFile ini(AppPath + QStringLiteral("orvane.ini"));
+  TIniFile ini(settingsFileName());
   ini.WriteString(kCustomSection, QStringLiteral("Caption") + number, caption);
   ini.WriteString(kCustomSection, QStringLiteral("C%1Open").arg(number), openText);
   ini.WriteString(kCustomSection, QStringLiteral("C%1Close").arg(number), closeText);

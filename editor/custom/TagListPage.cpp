@@ -7,14 +7,12 @@
 #include "editor/workspace/corvane.h"
 #include "platform/AppError.h"
 #include "platform/DialogRunner.h"
+#include "platform/EditableComboBox.h"
 
 namespace {
 QComboBox* newTagListBox(QWidget* page, const char* name) {
-  auto* box = new QComboBox(page);
-  box->setObjectName(QLatin1String(name));
-  box->setEditable(true);
-  // Typed text is inserted, never added to the list.
-  box->setInsertPolicy(QComboBox::NoInsert);
+  // Typed text is inserted as typed, never added to the list.
+  auto* box = new EditableComboBox(page, QLatin1String(name), {});
   box->setMinimumContentsLength(18);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   page->layout()->addWidget(box);
@@ -34,7 +32,7 @@ void TForm1::setupTagListPage() {
   connectClick(sbLists, &TForm1::sbListsClick);
 
   runGuarded([this] {
-    const QStringList tags = readListFile(AppPath + QStringLiteral("tag.lst"));
+    const QStringList tags = readListFile(Places.dataFile(QStringLiteral("tag.lst")));
     for (QComboBox* box : {cbTagList1, cbTagList2}) {
       box->addItems(tags);
       box->setCurrentIndex(-1);
@@ -42,7 +40,7 @@ void TForm1::setupTagListPage() {
   });
 
   DlgTagandAttrib =
-      new TDlgTagandAttrib(AppPath, [this](const ListInsertion& insertion) { insertListEntry(insertion); }, this);
+      new TDlgTagandAttrib(Places, [this](const ListInsertion& insertion) { insertListEntry(insertion); }, this);
 }
 
 void TForm1::insertListEntry(const ListInsertion& insertion) {

@@ -3,13 +3,14 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "editor/custom/ListFiles.h"
 #include "platform/AppError.h"
 
-TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWidget* parent)
+TDlgTagandAttrib::TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, QWidget* parent)
     : QDialog(parent, Qt::Tool), m_inserter(std::move(inserter)) {
   setObjectName(QStringLiteral("TDlgTagandAttrib"));
   setWindowTitle(QStringLiteral("Tags and Attributes"));
@@ -23,6 +24,10 @@ TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWi
   ListBoxTags = addListPage(TabSheet1, "TabSheet1", QStringLiteral("HTML Tags"), "ListBoxTags");
   ListBoxAttrib = addListPage(TabSheet2, "TabSheet2", QStringLiteral("Attributes"), "ListBoxAttrib");
   ListBoxSC = addListPage(TabSheet3, "TabSheet3", QStringLiteral("Special Characters"), "ListBoxSC");
+  // All three captions show whole: the tab row neither cuts a caption nor scrolls, so the
+  // dialog is at least as wide as the row.
+  PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+  PageControl1->setUsesScrollButtons(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -37,10 +42,11 @@ TDlgTagandAttrib::TDlgTagandAttrib(const QString& folder, Inserter inserter, QWi
           [this] { runGuarded([this] { ListBoxAttribDblClick(); }); });
   connect(ListBoxSC, &QListWidget::itemDoubleClicked, this, [this] { runGuarded([this] { ListBoxSCDblClick(); }); });
 
-  fillFromFile(ListBoxTags, folder + QStringLiteral("tag.lst"));
-  fillFromFile(ListBoxAttrib, folder + QStringLiteral("attrib.lst"));
-  fillFromFile(ListBoxSC, folder + QStringLiteral("spc.lst"));
+  fillFromFile(ListBoxTags, places.dataFile(QStringLiteral("tag.lst")));
+  fillFromFile(ListBoxAttrib, places.dataFile(QStringLiteral("attrib.lst")));
+  fillFromFile(ListBoxSC, places.dataFile(QStringLiteral("spc.lst")));
   PageControl1->setCurrentWidget(TabSheet1);
+  resize(qMax(width(), minimumSizeHint().width()), height());
 }
 
 QListWidget* TDlgTagandAttrib::addListPage(QWidget*& page, const char* pageName, const QString& caption,

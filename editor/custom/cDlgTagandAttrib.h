@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "editor/custom/ListFiles.h"
+#include "platform/AppPlaces.h"
 
 class QListWidget;
 class QPushButton;
@@ -18,9 +19,9 @@ public:
   // Where the dialog's insertions go (the active document).
   using Inserter = std::function<void(const ListInsertion&)>;
 
-  // Reads "tag.lst", "attrib.lst" and "spc.lst" from `folder`; a file that cannot be read
-  // is reported and leaves its list empty.
-  TDlgTagandAttrib(const QString& folder, Inserter inserter, QWidget* parent = nullptr);
+  // Reads "tag.lst", "attrib.lst" and "spc.lst" from the data folders of `places`; a file
+  // that cannot be read is reported and leaves its list empty.
+  TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, QWidget* parent = nullptr);
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/EditableComboBox.h"
 
 int customButtonNumber(const QString& text) {
   for (int n = 1; n <= 10; ++n)
@@ -34,12 +35,9 @@ TdlgCustom::TdlgCustom(std::function<CustomButtonDefinition(int)> definitionOf, 
     grid->addWidget(label, r, 0);
     grid->addWidget(field, r, 1);
   };
-  cbButtonNumber = new QComboBox(this);
-  cbButtonNumber->setEditable(true);
-  cbButtonNumber->setInsertPolicy(QComboBox::NoInsert);
-  for (int n = 1; n <= 10; ++n) cbButtonNumber->addItem(QString::number(n));
-  cbButtonNumber->setCurrentIndex(-1);
-  cbButtonNumber->setEditText(QString());
+  QStringList numbers;
+  for (int n = 1; n <= 10; ++n) numbers << QString::number(n);
+  cbButtonNumber = new EditableComboBox(this, QString(), numbers);
   row(0, Label1, "Label1", QStringLiteral("Button #:"), cbButtonNumber, "cbButtonNumber",
       QStringLiteral("Select button to configure (1-10)"));
   edtCaption = new QLineEdit(this);

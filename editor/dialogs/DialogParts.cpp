@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 
 #include "editor/core/myutils.h"
 #include "platform/UiServices.h"
+#include "platform/EditableComboBox.h"
 
 QString appendFontName(const QString& list, const QString& name) {
   return list.isEmpty() ? name : list + QStringLiteral(", ") + name;
@@ -39,10 +41,18 @@ OkCancelButtons addOkCancelRow(QDialog& dialog, QBoxLayout* layout, const char* 
 }
 
 QComboBox* namedComboBox(QWidget* parent, const char* name, const QStringList& items, bool editable) {
+  if (editable) return new EditableComboBox(parent, QLatin1String(name), items);
   auto* box = new QComboBox(parent);
   box->setObjectName(QLatin1String(name));
-  box->setEditable(editable);
   box->addItems(items);
+  box->setCurrentIndex(-1);
+  return box;
+}
+
+QFontComboBox* installedFontList(QWidget* parent, const char* name) {
+  auto* box = new QFontComboBox(parent);
+  box->setObjectName(QLatin1String(name));
+  box->setEditable(false);
   box->setCurrentIndex(-1);
   return box;
 }

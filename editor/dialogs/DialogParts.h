@@ -43,6 +43,11 @@ OkCancelButtons addOkCancelRow(QDialog& dialog, QBoxLayout* layout, const char* 
 class QComboBox;
 QComboBox* namedComboBox(QWidget* parent, const char* name, const QStringList& items, bool editable = true);
 
+// The installed fonts as a drop-down named `name` to pick from, not to type in, starting with
+// no font shown, so that picking the first font is a choice like any other.
+class QFontComboBox;
+QFontComboBox* installedFontList(QWidget* parent, const char* name);
+
 // A label for `buddy` in `grid` at `row`, the buddy beside it.
 QLabel* addLabelled(QGridLayout* grid, int row, const QString& caption, QWidget* buddy);
 

@@ -24,7 +24,8 @@ void TForm1::setupStyleSheetsPage() {
   QFont cssFont = CSS->font();
   cssFont.setUnderline(true);
   CSS->setFont(cssFont);
-  CSS->setStyleSheet(QStringLiteral("color: blue"));
+  // Only the caption is blue: a bare rule would colour the button's hint as well.
+  CSS->setStyleSheet(QStringLiteral("QToolButton { color: blue; }"));
   sbStyle =
       button("sbStyle", QStringLiteral("STY"), QStringLiteral("<STYLE>..</STYLE>"), nullptr, &TForm1::sbStyleClick);
   sbStyTypeClass = button("sbStyTypeClass", QString(), QStringLiteral("Create a Type or Class Definition"),

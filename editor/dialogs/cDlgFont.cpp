@@ -16,10 +16,8 @@ TDlgFont::TDlgFont(SharedColorChooser& chooser, QWidget* parent) : QDialog(paren
   setWindowTitle(QStringLiteral("Font"));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  cbFontSelect = new QFontComboBox(this);
-  cbFontSelect->setObjectName(QStringLiteral("cbFontSelect"));
+  cbFontSelect = installedFontList(this, "cbFontSelect");
   cbFontSelect->setToolTip(QStringLiteral("Select fonts to be inserted in list below."));
-  cbFontSelect->setCurrentIndex(-1);
   addLabelled(grid, 0, QStringLiteral("Select Font:"), cbFontSelect);
   cbGenericFont = new QComboBox(this);
   cbGenericFont->setObjectName(QStringLiteral("cbGenericFont"));

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogParts.h"
-#include "editor/dialogs/EditableDropDown.h"
 #include "editor/dialogs/FramePreview.h"
 #include "platform/AppError.h"
+#include "platform/EditableComboBox.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -43,11 +43,14 @@ TDlgFrame::TDlgFrame(const QString& documentPath, const QString& paneFolder, QWi
 
   QStringList layoutNames;
   for (const FrameLayout& layout : frameLayouts()) layoutNames << layout.name;
-  CBox1 = editableDropDown(this, QStringLiteral("CBox1"), layoutNames, kStartText);
+  CBox1 = new EditableComboBox(this, QStringLiteral("CBox1"), layoutNames, kStartText);
   CBox1->setMinimumWidth(180);
 
   PageControl2 = new QTabWidget(this);
   PageControl2->setObjectName(QStringLiteral("PageControl2"));
+  QSizePolicy keepPlace = PageControl2->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  PageControl2->setSizePolicy(keepPlace);
   for (int n = 1; n <= 4; ++n) Frame[n - 1] = buildPage(n);
 
   pnlPreview = new FramePreview(this);
@@ -95,12 +98,12 @@ TDlgFrame::FramePage TDlgFrame::buildPage(int n) {
   p.url->setObjectName(QStringLiteral("Edit") + f + QStringLiteral("URL"));
   p.picker = new FilePickButton(QStringLiteral("All files (*.*)|*.*"), p.page);
   p.picker->setObjectName(QStringLiteral("Btn") + f + QStringLiteral("URL"));
-  p.scroll = editableDropDown(p.page, QStringLiteral("CB") + f + QStringLiteral("Scroll"), {"Auto", "Yes", "No"},
+  p.scroll = new EditableComboBox(p.page, QStringLiteral("CB") + f + QStringLiteral("Scroll"), {"Auto", "Yes", "No"},
                              QStringLiteral("Auto"));
   p.resize = new QCheckBox(QStringLiteral("No resize"), p.page);
   p.resize->setObjectName(QStringLiteral("CB") + f + QStringLiteral("Resize"));
-  p.width = editableDropDown(p.page, QStringLiteral("CB") + f + QStringLiteral("Width"), kSizes, QString());
-  p.height = editableDropDown(p.page, QStringLiteral("CB") + f + QStringLiteral("Height"), kSizes, QString());
+  p.width = new EditableComboBox(p.page, QStringLiteral("CB") + f + QStringLiteral("Width"), kSizes, QString());
+  p.height = new EditableComboBox(p.page, QStringLiteral("CB") + f + QStringLiteral("Height"), kSizes, QString());
 
   auto* grid = new QGridLayout(p.page);
   auto* urlCell = new QWidget(p.page);
@@ -112,8 +115,8 @@ TDlgFrame::FramePage TDlgFrame::buildPage(int n) {
   p.captions << addLabelled(grid, 1, QStringLiteral("Source URL"), urlCell);
   p.captions << addLabelled(grid, 2, QStringLiteral("Scrolling"), p.scroll);
   grid->addWidget(p.resize, 3, 1);
-  p.captions << addLabelled(grid, 4, QStringLiteral("Width"), p.width);
-  p.captions << addLabelled(grid, 5, QStringLiteral("Height"), p.height);
+  p.widthCaption = addLabelled(grid, 4, QStringLiteral("Width"), p.width);
+  p.heightCaption = addLabelled(grid, 5, QStringLiteral("Height"), p.height);
   grid->setRowStretch(6, 1);
   PageControl2->addTab(p.page, n == 1 ? QStringLiteral("Frame1") : QStringLiteral("Frame %1").arg(n));
   return p;
@@ -146,6 +149,11 @@ void TDlgFrame::enableFrame(FramePage& page, bool enabled) {
   for (QWidget* caption : page.captions) caption->setEnabled(enabled);
 }
 
+void TDlgFrame::enableSizeBox(QComboBox* box, QLabel* caption, bool enabled) {
+  box->setEnabled(enabled);
+  caption->setEnabled(enabled);
+}
+
 void TDlgFrame::reset() {
   m_settingUp = true;
   for (int i = 0; i < 4; ++i) {
@@ -160,11 +168,14 @@ void TDlgFrame::reset() {
     p.height->setEditText(QString());
     p.resize->setChecked(true);
     enableFrame(p, false);
-    p.width->setEnabled(false);
-    p.height->setEnabled(false);
+    enableSizeBox(p.width, p.widthCaption, false);
+    enableSizeBox(p.height, p.heightCaption, false);
   }
   pnlPreview->clear();
   PageControl2->setCurrentIndex(0);
+  // With every tab hidden the tab widget would still draw frame 1's page: until a layout is
+  // chosen no page shows at all (its place stays kept).
+  PageControl2->setVisible(false);
   m_settingUp = false;
 }
 
@@ -179,16 +190,17 @@ void TDlgFrame::CBox1Change() {
     PageControl2->setTabVisible(i, true);
     enableFrame(Frame[i], true);
   }
-  auto offer = [](QComboBox* box, const QString& start) {
+  PageControl2->setVisible(true);
+  auto offer = [](QComboBox* box, QLabel* caption, const QString& start) {
     if (start.isEmpty()) return;
-    box->setEnabled(true);
+    enableSizeBox(box, caption, true);
     box->setEditText(start);
   };
-  offer(Frame[0].width, layout.width1);
-  offer(Frame[0].height, layout.height1);
-  offer(Frame[1].width, layout.width2);
-  offer(Frame[1].height, layout.height2);
-  offer(Frame[2].height, layout.height3);
+  offer(Frame[0].width, Frame[0].widthCaption, layout.width1);
+  offer(Frame[0].height, Frame[0].heightCaption, layout.height1);
+  offer(Frame[1].width, Frame[1].widthCaption, layout.width2);
+  offer(Frame[1].height, Frame[1].heightCaption, layout.height2);
+  offer(Frame[2].height, Frame[2].heightCaption, layout.height3);
   layOutPreview(index);
   pnlPreview->highlight(1);
   PageControl2->setCurrentIndex(0);

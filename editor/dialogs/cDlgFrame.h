@@ -50,8 +50,13 @@ public:
     QCheckBox* resize = nullptr;
     QComboBox* width = nullptr;
     QComboBox* height = nullptr;
-    QList<QWidget*> captions;
+    QList<QWidget*> captions;  // of name, URL and scrolling
+    QLabel* widthCaption = nullptr;
+    QLabel* heightCaption = nullptr;
   };
+
+  // A size box and its caption, enabled together.
+  static void enableSizeBox(QComboBox* box, QLabel* caption, bool enabled);
 
   QLabel* Label1;
   QLabel* Label2;

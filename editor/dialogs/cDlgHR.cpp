@@ -6,16 +6,16 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "platform/EditableComboBox.h"
 
 TDlgHR::TDlgHR(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgHR"));
   setWindowTitle(QStringLiteral("Horizontal Rule"));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  CBAlign = new QComboBox(this);
-  CBAlign->setObjectName(QStringLiteral("CBAlign"));
-  CBAlign->setEditable(true);
-  CBAlign->addItems({QString(), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+  CBAlign = new EditableComboBox(
+      this, QStringLiteral("CBAlign"),
+      {QString(), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
   CBAlign->setCurrentIndex(0);
   addLabelled(grid, 0, QStringLiteral("Alignment:"), CBAlign);
 

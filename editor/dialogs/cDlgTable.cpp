@@ -10,9 +10,9 @@
 
 #include "editor/core/myutils.h"
 #include "editor/dialogs/DialogParts.h"
-#include "editor/dialogs/EditableDropDown.h"
 #include "editor/dialogs/StringGrid.h"
 #include "platform/AppError.h"
+#include "platform/EditableComboBox.h"
 
 
 namespace {
@@ -64,13 +64,14 @@ TDlgTable::TDlgTable(SharedColorChooser& colorChooser, QWidget* parent)
   UpDownCP = upDownFor(EditCPad, "UpDownCP", 0, 100);
   EditCSpace = numberBox(this, "EditCSpace", QStringLiteral("0"));
   UpDownCS = upDownFor(EditCSpace, "UpDownCS", 0, 100);
-  CBAlign = editableDropDown(this, QStringLiteral("CBAlign"), {"left", "center", "right"}, QString());
-  CBVAlign = editableDropDown(this, QStringLiteral("CBVAlign"), {"top", "middle", "bottom"}, QString());
+  CBAlign = new EditableComboBox(this, QStringLiteral("CBAlign"), {"left", "center", "right"}, QString());
+  CBVAlign = new EditableComboBox(this, QStringLiteral("CBVAlign"), {"top", "middle", "bottom"}, QString());
   CBBkgColor = new QCheckBox(QStringLiteral("Bkg Color"), this);
   CBBkgColor->setObjectName(QStringLiteral("CBBkgColor"));
   EditBkgColor = new ColorBox(clWhite, this);
   EditBkgColor->setObjectName(QStringLiteral("EditBkgColor"));
   EditBkgColor->setMaximumWidth(60);
+  EditBkgColor->setReadOnly(true);  // a colour is picked with a click, never typed
   StringGridTable = new StringGrid(this);
   StringGridTable->setObjectName(QStringLiteral("StringGridTable"));
 

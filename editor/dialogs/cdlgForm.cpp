@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogParts.h"
+#include "platform/EditableComboBox.h"
 
 TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TdlgForm"));
@@ -13,10 +14,8 @@ TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   auto* column = new QVBoxLayout(this);
   edtFormName = new QLineEdit(this);
   edtFormName->setObjectName(QStringLiteral("edtFormName"));
-  cbFormMethod = new QComboBox(this);
-  cbFormMethod->setObjectName(QStringLiteral("cbFormMethod"));
-  cbFormMethod->setEditable(true);
-  cbFormMethod->addItems({QString(), QStringLiteral("get"), QStringLiteral("post")});
+  cbFormMethod = new EditableComboBox(this, QStringLiteral("cbFormMethod"),
+                                      {QString(), QStringLiteral("get"), QStringLiteral("post")});
   cbFormMethod->setCurrentIndex(0);
   edtFormAction = new QLineEdit(this);
   edtFormAction->setObjectName(QStringLiteral("edtFormAction"));

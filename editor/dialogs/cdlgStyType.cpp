@@ -65,8 +65,7 @@ TdlgStyType::TdlgStyType(SharedColorChooser& chooser, QWidget* parent) : QDialog
   EditFontFamily->setToolTip(QStringLiteral("Selected Font Families will appear here \nseparated by commas."));
   familyLine->addWidget(EditFontFamily);
   grid->addWidget(familyGroup, 0, 0, 1, 2);
-  CBSelectFont = new QFontComboBox(page);
-  CBSelectFont->setObjectName(QStringLiteral("CBSelectFont"));
+  CBSelectFont = installedFontList(page, "CBSelectFont");
   CBSelectFont->setToolTip(QStringLiteral("Select Font Families by\ndouble clicking."));
   addLabelled(grid, 1, QStringLiteral("Select Font:"), CBSelectFont);
   CBGenericFont = namedComboBox(page, "CBGenericFont", genericFontFamilies(), false);

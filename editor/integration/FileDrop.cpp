@@ -1,7 +1,6 @@
 #include "editor/integration/FileDrop.h"
 
 #include <QFile>
-#include <QImageReader>
 
 #include "editor/core/Crescendo.h"
 #include "editor/core/ImgSize.h"
@@ -64,19 +63,21 @@ QSize pictureSizeOf(const QString& file, const QString& lowerExtension) {
     const ImageSize s = GetPngSize(file);
     return {s.width, s.height};
   }
-  QFile probe(file);
-  if (!probe.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(file);
-  probe.close();
-  // Decoded as what its extension says, as the picture loader would.
-  QImageReader reader(file, lowerExtension == QLatin1String(".bmp") ? "bmp" : "jpeg");
-  reader.setDecideFormatFromContent(false);
-  const QImage picture = reader.read();
-  if (picture.isNull()) throw AppError(QStringLiteral("Invalid picture %1: %2").arg(file, reader.errorString()));
-  return picture.size();
+  // Read as what its extension says, from the header only: a photo of many megapixels is
+  // measured without decoding it.
+  const bool bitmap = lowerExtension == QLatin1String(".bmp");
+  const std::optional<QSize> size = bitmap ? GetBmpSize(file) : GetJpegSize(file);
+  if (!size)
+    throw AppError(QStringLiteral("Invalid picture %1: %2")
+                       .arg(file, bitmap ? QStringLiteral("no bitmap header") : QStringLiteral("no JPEG frame header")));
+  return *size;
 }
 
 QString browserUrl(const QString& path, bool twoSlashes) {
-  if (twoSlashes || path.startsWith(QLatin1Char('/'))) return QStringLiteral("file://") + path;
+  // A POSIX path becomes a URL through its encoded form, so "%", "#" and "?" in a name
+  // name that file instead of an escape, a fragment or a query.
+  if (path.startsWith(QLatin1Char('/'))) return fileUrl(path);
+  if (twoSlashes) return QStringLiteral("file://") + path;
   return QStringLiteral("file:///") + path;
 }
 

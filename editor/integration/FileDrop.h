@@ -27,9 +27,9 @@ QString dropAudioTag(const QString& path, int form);
 QString fileListLinkOpen(const QString& path);
 
 // Width and height of a picture file by its lower-case extension: ".gif" and ".png" from
-// their headers (0 x 0 when none is found), ".jpg" and ".bmp" by decoding. Raises "Cannot
-// open file %s" for an unreadable file and "Invalid picture %s: {reason}" for a picture
-// that cannot be decoded.
+// their headers (0 x 0 when none is found), ".jpg" and ".bmp" from theirs too. Raises "Cannot
+// open file %s" for an unreadable file and "Invalid picture %s: {reason}" for a JPEG or
+// BMP whose header gives no size.
 QSize pictureSizeOf(const QString& file, const QString& lowerExtension);
 
 // The addresses handed to outside browsers: `twoSlashes` gives "file://" followed by the

@@ -304,7 +304,7 @@ void TForm1::mmiSpellClick() {
 
 void TForm1::mmiHelp1Click() {
   if (!HelpWindow1) HelpWindow1 = new THelpWindow(this);
-  HelpWindow1->showContents(AppPath + QStringLiteral("orvane.hlp"));
+  HelpWindow1->showContents(Places.dataFile(QStringLiteral("orvane.hlp")));
 }
 
 void TForm1::mmiAboutClick() {

@@ -1,5 +1,6 @@
 #include "editor/integration/cDlgBrowse.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -81,6 +82,8 @@ void TdlgBrowse::showPage(const QUrl& page) {
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
   loadFromText(file.readAll(), folderPart(path));
   if (page.hasFragment()) htmlLite1->scrollToAnchor(page.fragment());
+  // The caption names the page shown, as it named the first one.
+  setWindowTitle(QDir::toNativeSeparators(path));
 }
 
 void TdlgBrowse::addToHistory(const QUrl& page) {

@@ -160,29 +160,36 @@ void TForm1::ReplaceDialog1Find() { searchActiveDocument(ReplaceDialog1->findTex
 
 void TForm1::ReplaceDialog1Replace(bool all) {
   if (all) {
-    DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
+    const int count = DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
+    ReplaceDialog1->showReplacedCount(count);
   } else {
     DoReplace(ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
   }
 }
 
-void TForm1::DoReplace(const QByteArray& findText, const QByteArray& replaceText) {
+int TForm1::DoReplace(const QByteArray& findText, const QByteArray& replaceText) {
   // Only a selection that is the search text is replaced; an empty search text never
   // matches, so nothing is inserted at a bare caret.
   const QByteArray selected = ActiveMemo->selectedBytes();
-  if (!selected.isEmpty() && sameTextIgnoringAsciiCase(selected, findText)) ActiveMemo->replaceSelection(replaceText);
+  const bool matches = !selected.isEmpty() && sameTextIgnoringAsciiCase(selected, findText);
+  if (matches) ActiveMemo->replaceSelection(replaceText);
   ActiveMemo->setFocus();
+  return matches ? 1 : 0;
 }
 
-void TForm1::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options) {
+int TForm1::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options) {
   TPlusMemo& memo = *ActiveMemo;
+  int count = 0;
   {
     // One undo step, and the matches behind the caret go in as one change built in a
     // single pass: a million separate edits would take minutes.
     EditBatch batch(memo);
-    DoReplace(findText, replaceText);
-    const ReplaceAllResult result = replaceAllFrom(memo.characterPointer(), memo.textLength(), memo.selStart(),
-                                                   findText, replaceText, options.wholeWord, options.matchCase);
+    // From the top, the selection is one of the matches the pass finds.
+    if (!options.wholeDocument) count += DoReplace(findText, replaceText);
+    const int from = options.wholeDocument ? 0 : memo.selStart();
+    const ReplaceAllResult result = replaceAllFrom(memo.characterPointer(), memo.textLength(), from, findText,
+                                                   replaceText, options.wholeWord, options.matchCase);
+    count += result.count;
     if (result.count > 0) {
       memo.setSelLength(0);
       memo.setSelStart(result.from);
@@ -192,7 +199,9 @@ void TForm1::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceT
   }
   memo.ensureCursorVisible();
   ui().beep();
-  ui().showMessage(QStringLiteral("Search from Cursor to End of File Complete."));
+  ui().showMessage(options.wholeDocument ? QStringLiteral("Search of the Whole File Complete.")
+                                         : QStringLiteral("Search from Cursor to End of File Complete."));
+  return count;
 }
 
 // ---------------------------------------------------------------- printing

@@ -36,7 +36,7 @@ void setBoxText(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-QString TForm1::settingsFileName() const { return AppPath + QStringLiteral("orvane.ini"); }
+QString TForm1::settingsFileName() const { return Places.settingsFile(QStringLiteral("orvane.ini")); }
 
 void TForm1::readSettings() {
   const TIniFile ini(settingsFileName());

@@ -8,6 +8,7 @@ struct SearchOptions {
   bool down = true;
   bool wholeWord = false;
   bool matchCase = false;
+  bool wholeDocument = false;  // Replace All starts at the top instead of the caret
 };
 
 // The offset where a match of `what` begins, or -1. Down: the first match that begins at

@@ -26,6 +26,11 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   cbWholeWord->setObjectName(QStringLiteral("cbWholeWord"));
   cbMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
   cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
+  cbWholeDocument = new QCheckBox(QStringLiteral("Whole &document"), this);
+  cbWholeDocument->setObjectName(QStringLiteral("cbWholeDocument"));
+  cbWholeDocument->setToolTip(QStringLiteral("Replace All from the top of the document, not from the cursor"));
+  lblStatus = new QLabel(this);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
   auto button = [this](const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
@@ -45,10 +50,12 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   grid->addWidget(edtReplaceText, 1, 1);
   grid->addWidget(cbWholeWord, 2, 0, 1, 2);
   grid->addWidget(cbMatchCase, 3, 0, 1, 2);
+  grid->addWidget(cbWholeDocument, 4, 0, 1, 2);
+  grid->addWidget(lblStatus, 5, 0, 1, 3);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {btnFindNext, btnReplace, btnReplaceAll, btnCancel}) buttons->addWidget(b);
   buttons->addStretch();
-  grid->addLayout(buttons, 0, 2, 4, 1);
+  grid->addLayout(buttons, 0, 2, 5, 1);
 
   connect(btnFindNext, &QPushButton::clicked, this, &TReplaceDialog::btnFindNextClick);
   connect(btnReplace, &QPushButton::clicked, this, &TReplaceDialog::btnReplaceClick);
@@ -66,10 +73,16 @@ SearchOptions TReplaceDialog::options() const {
   o.down = true;
   o.wholeWord = cbWholeWord->isChecked();
   o.matchCase = cbMatchCase->isChecked();
+  o.wholeDocument = cbWholeDocument->isChecked();
   return o;
 }
 
+void TReplaceDialog::showReplacedCount(int count) {
+  lblStatus->setText(count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count));
+}
+
 void TReplaceDialog::execute() {
+  lblStatus->clear();
   show();
   raise();
   activateWindow();

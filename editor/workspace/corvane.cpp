@@ -17,6 +17,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FileSystemControls.h"
+#include "platform/PlainTextHints.h"
 #include "platform/Shell.h"
 #include "platform/UiServices.h"
 
@@ -31,8 +32,8 @@ const QString kUntitled = QStringLiteral("Untitled");
 
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  AppPath = appPath.isEmpty() ? withTrailingSeparator(QCoreApplication::applicationDirPath())
-                              : withTrailingSeparator(appPath);
+  Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
+  AppPath = Places.programFolder;
   FormCreate();
 }
 
@@ -43,6 +44,7 @@ TForm1::~TForm1() {
 // ---------------------------------------------------------------- start-up
 
 void TForm1::FormCreate() {
+  showHintsAsPlainText();
   setWindowTitle(QStringLiteral("Orvane HTML Editor"));
   resize(640, 480);
   ui().setDialogParent(this);
@@ -111,11 +113,14 @@ QToolButton* TForm1::addSpeedButton(QWidget* page, const char* name, const QStri
   button->setAutoRaise(true);
   button->setToolTip(hint);
   button->setMinimumSize(23, 22);
-  if (!iconName.isEmpty()) {
-    button->setIcon(QIcon(iconName));
+  const QIcon icon = iconName.isEmpty() ? QIcon() : QIcon(iconName);
+  // A picture that cannot be drawn (no SVG plug-in) would leave a blank button: the button
+  // then shows its caption, or its hint where it has no caption.
+  if (!icon.pixmap(QSize(16, 16)).isNull()) {
+    button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
   } else {
-    button->setText(caption);
+    button->setText(caption.isEmpty() ? hint : caption);
   }
   if (page && page->layout()) page->layout()->addWidget(button);
   return button;
@@ -155,14 +160,15 @@ void TForm1::buildMainButtons() {
                      QStyle::SP_FileDialogDetailedView);
   sbBrowser = standard(row1, "sbBrowser", QStringLiteral("View Current File In Default Browser"),
                        QStringLiteral("web-browser"), QStyle::SP_ComputerIcon);
-  sbCut = standard(row2, "sbCut", QStringLiteral("Cut to Clipboard"), QStringLiteral("edit-cut"),
-                   QStyle::SP_DialogDiscardButton);
-  sbCopy = standard(row2, "sbCopy", QStringLiteral("Copy to Clipboard"), QStringLiteral("edit-copy"),
-                    QStyle::SP_FileDialogContentsView);
-  sbPaste = standard(row2, "sbPaste", QStringLiteral("Paste from Clipboard."), QStringLiteral("edit-paste"),
-                     QStyle::SP_FileDialogStart);
-  sbFind = standard(row2, "sbFind", QStringLiteral("Find Text"), QStringLiteral("edit-find"),
-                    QStyle::SP_FileDialogContentsView);
+  // The style's stock pictures for these mean something else (a bin, a folder, one picture
+  // for two commands): they have pictures of their own.
+  auto own = [&](const char* name, const QString& hint) {
+    return addSpeedButton(row2, name, QString(), hint, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+  };
+  sbCut = own("sbCut", QStringLiteral("Cut to Clipboard"));
+  sbCopy = own("sbCopy", QStringLiteral("Copy to Clipboard"));
+  sbPaste = own("sbPaste", QStringLiteral("Paste from Clipboard."));
+  sbFind = own("sbFind", QStringLiteral("Find Text"));
   sbReplace = standard(row2, "sbReplace", QStringLiteral("Replace Text"), QStringLiteral("edit-find-replace"),
                        QStyle::SP_BrowserReload);
   sbLists = standard(row2, "sbLists", QStringLiteral("Tag, Attribute, and Special Character Lists"),
@@ -328,12 +334,10 @@ void TForm1::FormShow() {
   if (arg.isEmpty()) return;
   const QFileInfo info(arg);
   if (!info.exists() || !info.isFile()) return;
-  // The name as the file system spells it; POSIX names have no short form, so the folder
-  // part of the argument joined with the listed name gives the argument back.
-  const QString folder = folderPart(arg);
-  const QString lookedUp = QDir(info.absolutePath()).entryList({info.fileName()}, QDir::Files | QDir::Hidden).value(0);
-  const QString name = lookedUp.isEmpty() ? info.fileName() : lookedUp.left(260);
-  OpenNewFile(folder + name);
+  // POSIX names have no short form: the name the file system reports for this exact path
+  // is the argument's own name. (A directory listing filtered by that name would read
+  // "[", "?" and "*" as a pattern and could find another file.)
+  OpenNewFile(folderPart(arg) + info.fileName());
 }
 
 void TForm1::FormActivate() {
@@ -341,7 +345,8 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormResize() {
-  if (FileListBox1) FileListBox1->setFixedHeight(qMax(40, frameGeometry().height() - 290));
+  // A preferred height, not a fixed one: the window can still be made lower than the list.
+  if (FileListBox1) FileListBox1->setPreferredHeight(qMax(40, frameGeometry().height() - 290));
 }
 
 void TForm1::Memo1Change() {
@@ -446,23 +451,21 @@ void TForm1::writeActiveFile(const QString& path) {
   ActiveMemo->saveToFile(path);
 }
 
-void TForm1::SaveActiveFile() {
+bool TForm1::SaveActiveFile() {
   const QString path = ActiveEdit->text();
-  if (path.isEmpty() || fileNamePart(path) == kUntitled) {
-    SaveActiveFileAs();
-    return;
-  }
+  if (path.isEmpty() || fileNamePart(path) == kUntitled) return SaveActiveFileAs();
   writeActiveFile(path);
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
+  return true;
 }
 
-void TForm1::SaveActiveFileAs() {
+bool TForm1::SaveActiveFileAs() {
   FileDialogSpec spec;
   spec.filter = QString::fromLatin1(kSaveFilter);
   spec.initialDir = saveDialogDir;
   const auto choice = ui().saveFile(spec);
-  if (!choice) return;
+  if (!choice) return false;
   QString path = choice->path;
   saveDialogDir = folderPart(path);
   if (!fileNamePart(path).contains(QLatin1Char('.'))) {
@@ -473,7 +476,7 @@ void TForm1::SaveActiveFileAs() {
   if (exists) {
     ui().beep();
     if (ui().askYesNoCancel(fileNamePart(path) + QStringLiteral(" already exists, Overwrite?")) != Answer::Yes)
-      return;
+      return false;
   }
   writeActiveFile(path);
   ActiveEdit->setText(path);
@@ -481,6 +484,7 @@ void TForm1::SaveActiveFileAs() {
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
   if (!exists) FileListBox1->update();
+  return true;
 }
 
 void TForm1::clearActiveSlot() {
@@ -499,8 +503,12 @@ void TForm1::CloseActiveFile() {
         CloseAllowed = false;
         return;
       case Answer::Yes:
-        // A failed write raises here: the slot stays open with its text.
-        SaveActiveFile();
+        // A failed write raises here, and a save the user called off (dialog cancelled,
+        // overwrite declined) stops the close like Cancel: the slot keeps its text.
+        if (!SaveActiveFile()) {
+          CloseAllowed = false;
+          return;
+        }
         break;
       case Answer::No:
         break;

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/AppPlaces.h"
 #include "platform/PathParts.h"
 #include "platform/TColor.h"
 #include "platform/TPlusMemo.h"
@@ -42,8 +43,9 @@ class TForm1 : public QMainWindow {
 public:
   static constexpr int SlotCount = 9;
 
-  // `appPath` is the folder holding the settings and list files; empty means the folder of
-  // the program file (tests give a folder of their own).
+  // `appPath` is the folder holding the settings and list files; empty means the places
+  // worked out from the program file's folder (AppPlaces: that folder while it is writable,
+  // else the user's config folder and the installed data folder). Tests give a folder.
   explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -58,6 +60,8 @@ public:
   TPlusMemo* ActiveMemo = nullptr;
   QLineEdit* ActiveEdit = nullptr;
   QString AppPath;
+  // Where orvane.ini is written and the list and help files are read.
+  AppPlaces Places;
   QString CRLF;
   bool CloseAllowed = false;
 
@@ -68,8 +72,10 @@ public:
   void pgcEditChange();
   bool AlreadyOpen(const QString& path);
   void OpenNewFile(const QString& path);
-  void SaveActiveFile();
-  void SaveActiveFileAs();
+  // Both tell whether the document was written (false: the dialog was cancelled or the
+  // overwrite declined).
+  bool SaveActiveFile();
+  bool SaveActiveFileAs();
   void CloseActiveFile();
   int NumberTabsVisible() const;
   // The slot a new document goes to (0-based), or -1 when all nine are in use.
@@ -175,7 +181,7 @@ public:
   // ---------------------------------------------------------------- settings (workspace/Settings.cpp)
   void readSettings();
   void writeSettings();
-  // AppPath + "orvane.ini".
+  // "orvane.ini" in the settings folder (AppPath while it is writable).
   QString settingsFileName() const;
   // Kept between runs in orvane.ini.
   QString NetscapeLocation;
@@ -233,8 +239,9 @@ public:
   void ReplaceDialog1Find();
   // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
   void ReplaceDialog1Replace(bool all);
-  void DoReplace(const QByteArray& findText, const QByteArray& replaceText);
-  void DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
+  // Both return how many matches they replaced.
+  int DoReplace(const QByteArray& findText, const QByteArray& replaceText);
+  int DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
   void sbPrintClick();
   void mmiHighlightNoneClick();
   void mmiHighlighterHTMLClick();

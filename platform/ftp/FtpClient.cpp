@@ -6,12 +6,15 @@
 #include <QHostInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 #include <optional>
-#include <sys/socket.h>
+
+#include "platform/ftp/FtpDataChannel.h"
 
 // ---------------------------------------------------------------- helpers
 
@@ -67,10 +70,12 @@ qint64 byteCountInReply(const QString& replyLine) {
 
 // ---------------------------------------------------------------- life
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QTcpSocket(this)) {
+FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QSslSocket(this)) {
   connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::controlReadyRead);
   connect(m_control, &QTcpSocket::disconnected, this, &FtpClient::controlClosed);
   connect(m_control, &QTcpSocket::connected, this, &FtpClient::wake);
+  connect(m_control, &QSslSocket::encrypted, this, &FtpClient::wake);
+  connect(m_control, &QSslSocket::sslErrors, this, &FtpClient::controlSslErrors);
   connect(m_control, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     if (m_control->state() != QAbstractSocket::ConnectedState) controlClosed();
   });
@@ -214,7 +219,8 @@ void FtpClient::controlReadyRead() {
 }
 
 void FtpClient::controlClosed() {
-  if (!m_open) {
+  // A handshake refused over an untrusted certificate: the connect step asks the user.
+  if (!m_open || !m_untrustedFingerprint.isEmpty()) {
     wake();  // a connect attempt that failed
     return;
   }
@@ -234,6 +240,8 @@ void FtpClient::closeControl(bool emitDisconnected) {
   m_open = false;
   m_loggedIn = false;
   m_systSent = false;
+  m_epsvRefused = false;
+  m_dataProtected = false;
   m_control->abort();
   m_reader.clear();
   if (wasOpen && emitDisconnected) emit disconnected();
@@ -265,9 +273,9 @@ void FtpClient::fail(FtpOperation kind, const QString& message, bool endSession)
 
 // ---------------------------------------------------------------- connect / disconnect
 
-QHostAddress FtpClient::resolve(const FtpHostPort& target) {
+QList<QHostAddress> FtpClient::resolve(const FtpHostPort& target) {
   QHostAddress literal;
-  if (literal.setAddress(target.host)) return literal;
+  if (literal.setAddress(target.host)) return {literal};
   struct Lookup {
     bool done = false;
     QHostInfo info;
@@ -286,11 +294,13 @@ QHostAddress FtpClient::resolve(const FtpHostPort& target) {
     QHostInfo::abortHostLookup(id);
     throw;
   }
-  const QList<QHostAddress> addresses = lookup->info.addresses();
-  // Active mode announces an IPv4 address with PORT: prefer one.
-  for (const QHostAddress& a : addresses)
-    if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
-  if (!addresses.isEmpty()) return addresses.first();
+  // IPv4 first, as before; an IPv6 address is tried when no IPv4 one answers.
+  QList<QHostAddress> addresses;
+  for (const QHostAddress& a : lookup->info.addresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) addresses << a;
+  for (const QHostAddress& a : lookup->info.addresses())
+    if (a.protocol() != QAbstractSocket::IPv4Protocol) addresses << a;
+  if (!addresses.isEmpty()) return addresses;
   emit invalidHost();
   throw FtpError(lookup->info.errorString().isEmpty() ? QStringLiteral("Host not found: %1").arg(target.host)
                                                       : lookup->info.errorString());
@@ -305,35 +315,63 @@ void FtpClient::connectToServer() {
       emit invalidHost();
       throw FtpError(QStringLiteral("Invalid host: %1").arg(m_host));
     }
-    const QHostAddress address = resolve(target);
-    m_reader.clear();
-    m_control->abort();
-    m_control->connectToHost(address, target.port);
-    const QString timeoutText = QStringLiteral("Timed out connecting to %1").arg(m_host);
-    while (m_control->state() != QAbstractSocket::ConnectedState) {
-      if (m_control->state() == QAbstractSocket::UnconnectedState) {
-        const QString error = m_control->errorString();
-        fail(FtpOperation::Connect, error);
+    const QList<QHostAddress> addresses = resolve(target);
+    m_acceptedFingerprint.clear();
+    // A second round only follows a certificate the user has just accepted.
+    for (bool loggedIn = false; !loggedIn;) {
+      openControl(addresses, target.port);
+      m_open = true;
+      try {
+        loggedIn = login();
+      } catch (const FtpCancelled&) {
+        throw;
+      } catch (...) {
+        closeControl(true);
+        throw;
       }
-      waitForEvent(m_timeouts.connectMs, timeoutText, FtpOperation::Connect);
-    }
-    m_open = true;
-    try {
-      login();
-    } catch (const FtpCancelled&) {
-      throw;
-    } catch (...) {
-      closeControl(true);
-      throw;
     }
   }
   emit connectedToServer();
 }
 
-void FtpClient::login() {
+void FtpClient::openControl(const QList<QHostAddress>& addresses, quint16 port) {
+  const QString timeoutText = QStringLiteral("Timed out connecting to %1").arg(m_host);
+  for (qsizetype i = 0; i < addresses.size(); ++i) {
+    m_reader.clear();
+    m_control->abort();
+    m_control->setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    m_control->connectToHost(addresses[i], port);
+    while (m_control->state() != QAbstractSocket::ConnectedState) {
+      if (m_control->state() == QAbstractSocket::UnconnectedState) break;
+      waitForEvent(m_timeouts.connectMs, timeoutText, FtpOperation::Connect);
+    }
+    if (m_control->state() == QAbstractSocket::ConnectedState) return;
+    if (i + 1 == addresses.size()) {
+      const QString error = m_control->errorString();
+      fail(FtpOperation::Connect, error);
+    }
+  }
+}
+
+bool FtpClient::login() {
   FtpReply greeting = waitForReply(FtpOperation::Connect);
   while (greeting.kind() == 1) greeting = waitForReply(FtpOperation::Connect);  // 120: ready in a moment
   if (greeting.kind() != 2) fail(FtpOperation::Connect, greeting);
+  if (m_encryption != FtpEncryption::None) {
+    switch (secureControl()) {
+      case TlsOutcome::Encrypted:
+        break;
+      case TlsOutcome::Refused:
+        if (m_encryption == FtpEncryption::Required)
+          fail(FtpOperation::Connect,
+               QStringLiteral("The server refused FTP over TLS; the password was not sent"), true);
+        break;
+      case TlsOutcome::Untrusted:
+        closeControl(false);
+        trustUntrusted();
+        return false;
+    }
+  }
   FtpReply reply = command(QStringLiteral("USER ") + m_userId, FtpOperation::Connect);
   if (reply.code == 331) {
     sendLine(QStringLiteral("PASS ") + m_password, QStringLiteral("PASS "));
@@ -341,6 +379,7 @@ void FtpClient::login() {
   }
   if (reply.kind() != 2) fail(FtpOperation::Connect, reply);
   m_loggedIn = true;
+  return true;
 }
 
 void FtpClient::disconnectFromServer() {
@@ -435,30 +474,19 @@ QString FtpClient::portArgument(const QHostAddress& address, quint16 port) {
 }
 
 FtpReply FtpClient::runDataExchange(DataExchange& ex) {
-  bool isV4 = false;
-  const quint32 v4 = m_control->localAddress().toIPv4Address(&isV4);
-  if (!isV4) fail(ex.kind, QStringLiteral("Active mode needs an IPv4 control connection"));
-  const QHostAddress local(v4);
-
-  // A fresh listener per transfer, on the address the server already reaches us on.
-  QTcpServer listener;
-  if (!listener.listen(local, 0)) fail(ex.kind, listener.errorString());
-  connect(&listener, &QTcpServer::newConnection, this, &FtpClient::wake);
-
-  const FtpReply portReply = command(QStringLiteral("PORT ") + portArgument(local, listener.serverPort()), ex.kind);
-  if (portReply.kind() != 2) fail(ex.kind, portReply);
+  const std::unique_ptr<FtpDataChannel> channel = openDataChannel(ex.kind);
   sendLine(ex.commandText, ex.commandText);
 
-  std::unique_ptr<QTcpSocket> data;
+  QSslSocket* data = nullptr;  // owned by the channel
   // Any way out but the normal end resets the data connection, so the server sees a failed
   // transfer instead of a short file that ended normally.
   struct ResetOnFailure {
-    std::unique_ptr<QTcpSocket>& socket;
+    FtpDataChannel& channel;
     bool armed = true;
     ~ResetOnFailure() {
-      if (armed && socket) resetConnection(*socket);
+      if (armed) channel.reset();
     }
-  } resetOnFailure{data};
+  } resetOnFailure{*channel};
   struct Flag {
     bool& flag;
     explicit Flag(bool& f) : flag(f) { flag = true; }
@@ -507,7 +535,8 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
         if (chunk.isEmpty() && !ex.source->atEnd()) fail(ex.kind, ex.source->errorString());
         data->write(chunk);
       }
-      if (ex.source->atEnd() && data->bytesToWrite() == 0) data->disconnectFromHost();  // end of file for the server
+      if (ex.source->atEnd() && data->bytesToWrite() == 0 && data->encryptedBytesToWrite() == 0)
+        data->disconnectFromHost();  // end of file for the server
     }
     if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
   };
@@ -530,30 +559,23 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
           fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
         }
       }
-      while (!data && listener.hasPendingConnections()) {
-        data.reset(listener.nextPendingConnection());
-        data->setParent(nullptr);
-        // Only the server may connect: anyone else who found the port is turned away.
-        if (data->peerAddress().toIPv4Address() != m_control->peerAddress().toIPv4Address()) {
-          emit status(QStringLiteral("Data connection from %1 refused").arg(data->peerAddress().toString()));
-          data->abort();
-          data.reset();
-          continue;
+      if (!data) {
+        data = channel->ready();
+        if (data) {
+          // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
+          data->setReadBufferSize(kSendAhead);
+          // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
+          data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+          connect(data, &QTcpSocket::readyRead, this, &FtpClient::wake);
+          connect(data, &QTcpSocket::bytesWritten, this, [&](qint64 written) {
+            if (!ex.source) return;
+            done += written;
+            progress(false);
+            wake();
+          });
+        } else if (!channel->failure().isEmpty()) {
+          fail(ex.kind, channel->failure());
         }
-        // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
-        data->setReadBufferSize(kSendAhead);
-        // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
-        data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        listener.close();
-        connect(data.get(), &QTcpSocket::readyRead, this, &FtpClient::wake);
-        connect(data.get(), &QTcpSocket::bytesWritten, this, [&](qint64 written) {
-          if (!ex.source) return;
-          done += written;
-          progress(false);
-          wake();
-        });
-        connect(data.get(), &QTcpSocket::disconnected, this, &FtpClient::wake);
-        connect(data.get(), &QTcpSocket::errorOccurred, this, &FtpClient::wake);
       }
       if (data) pump();
       if (final && (dataClosed || (!data && !preliminary))) break;
@@ -562,7 +584,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
     }
   } catch (const FtpError&) {
     // Our side gave up (cancel, a local file error, a time-out): the server is told.
-    if (!final && !serverFailed) abortOnServer(data, ex.kind);
+    if (!final && !serverFailed) abortOnServer(*channel, ex.kind);
     throw;
   }
   resetOnFailure.armed = false;
@@ -587,19 +609,8 @@ bool FtpClient::writeAll(QIODevice& target, const QByteArray& bytes) {
   return true;
 }
 
-void FtpClient::resetConnection(QTcpSocket& socket) {
-  // A zero linger time makes close() send a reset, not a normal end of the stream.
-  const qintptr fd = socket.socketDescriptor();
-  if (fd >= 0) {
-    const linger reset{1, 0};
-    ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  }
-  socket.abort();
-}
-
-void FtpClient::abortOnServer(std::unique_ptr<QTcpSocket>& data, FtpOperation kind) {
-  if (data) resetConnection(*data);
-  data.reset();
+void FtpClient::abortOnServer(FtpDataChannel& channel, FtpOperation kind) {
+  channel.reset();
   if (!m_open || m_control->state() != QAbstractSocket::ConnectedState) return;
   // The server answers ABOR with 426 for the transfer and then 226 for the abort; when the
   // transfer had just ended it sends that 226 and then its answer to ABOR (225 or 226). The

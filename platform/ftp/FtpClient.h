@@ -1,6 +1,7 @@
 #pragma once
-// The FTP engine of Pelko's FTP: RFC 959 over one control connection, active-mode (PORT)
-// data connections, events for every step.
+// The FTP engine of Pelko's FTP: RFC 959 over one control connection, events for every step.
+// Data connections are active (PORT, or EPRT over IPv6) unless passive mode is chosen
+// (EPSV, PASV when EPSV is refused); explicit FTP over TLS (AUTH TLS, RFC 4217) when chosen.
 //
 // How waiting works. Every operation is a plain blocking call (connectToServer(), list(),
 // download() ...) that sends its commands and then runs a nested QEventLoop until the reply,
@@ -34,9 +35,27 @@ class QEventLoop;
 class QFile;
 class QFileDevice;
 class QIODevice;
+class QSslCertificate;
+class QSslError;
+class QSslSocket;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class FtpDataChannel;
+
+// Whether the control and data connections are encrypted (explicit TLS, "AUTH TLS").
+enum class FtpEncryption {
+  None,       // plain FTP
+  IfOffered,  // TLS when the server accepts AUTH TLS, plain otherwise
+  Required,   // TLS or no login at all: the password is never sent in clear
+};
+
+// What the engine asks about a certificate that the system's trusted roots do not vouch for.
+struct FtpCertificateQuestion {
+  QString host;            // as typed ("name:port")
+  QString fingerprint;     // SHA-256 of the certificate, "AB:CD:..."
+  QStringList problems;    // the verification errors, in words
+};
 
 // Kinds of operation, as reported by success() and failure().
 enum class FtpOperation {
@@ -98,6 +117,19 @@ public:
   void setUserId(const QString& userId) { m_userId = userId; }
   QString userId() const { return m_userId; }
   void setPassword(const QString& password) { m_password = password; }
+  // Passive data connections (the client connects to the server); off: active, as before.
+  void setPassive(bool passive) { m_passive = passive; }
+  bool passive() const { return m_passive; }
+  void setEncryption(FtpEncryption encryption) { m_encryption = encryption; }
+  FtpEncryption encryption() const { return m_encryption; }
+  // Fingerprints already accepted by the user, per host ("" when none): a certificate with
+  // that fingerprint is taken without asking; another one for that host is refused.
+  void setKnownFingerprint(std::function<QString(const QString& host)> lookup) { m_knownFingerprint = std::move(lookup); }
+  // Asked when a certificate is untrusted and its host has no fingerprint on record; true
+  // accepts it, and certificateAccepted() then tells the fingerprint to remember.
+  void setCertificateQuestion(std::function<bool(const FtpCertificateQuestion&)> ask) { m_askTrust = std::move(ask); }
+  // True once the control connection runs over TLS.
+  bool encrypted() const;
 
   // Time-outs in milliseconds (connect incl. name look-up, each reply, data connection idle).
   struct Timeouts {
@@ -156,6 +188,8 @@ signals:
   void invalidHost();
   void packetSent(qint64 done, qint64 total);
   void packetReceived(qint64 done, qint64 total);
+  // The user accepted this certificate for `host`: remember it.
+  void certificateAccepted(const QString& host, const QString& fingerprint);
 
 protected:
   // ---- building blocks shared by every operation (FtpClient.cpp) ----
@@ -183,8 +217,8 @@ protected:
   [[noreturn]] void fail(FtpOperation kind, const FtpReply& reply);
   [[noreturn]] void fail(FtpOperation kind, const QString& message, bool endSession = false);
 
-  // One data exchange: a fresh listener on the control connection's local address, "PORT",
-  // then `commandText`; reads the replies while accepting the data connection (in whatever
+  // One data exchange: a data channel (a fresh listener announced with "PORT"/"EPRT", or a
+  // connection to the port "EPSV"/"PASV" names), then `commandText`; reads the replies while accepting the data connection (in whatever
   // order the server does them), moves the bytes, then waits for the final 2xx reply.
   // Received bytes go to `sink` (null: dropped); the bytes of `source` are sent when given.
   // A listing reports no packets: the status area keeps its lines.
@@ -205,16 +239,11 @@ protected:
 
   // Writes every byte; false when the device refuses (its errorString() says why).
   static bool writeAll(QIODevice& target, const QByteArray& bytes);
-  // Closes a data connection with a reset (the peer sees a failure, not an end of file).
-  static void resetConnection(QTcpSocket& socket);
   // Resets the data connection and sends "ABOR", taking the server's answers to it.
-  void abortOnServer(std::unique_ptr<QTcpSocket>& data, FtpOperation kind);
+  void abortOnServer(FtpDataChannel& channel, FtpOperation kind);
   // True when a reply is waiting or arrives within `ms` (no failure when none does).
   bool replyArrivesWithin(int ms);
-  // "SIZE name": the size the server gives, -1 when it refuses or gives none.
-  qint64 remoteSize(const QString& name, FtpOperation kind);
-
-  // "SIZE", "PORT", "RETR name" into `target`; fails a download shorter than its known size.
+  // "SIZE", the data channel, "RETR name" into `target`; fails a download shorter than its known size.
   void receive(const QString& remoteName, QIODevice& target);
   // "DELE name" whose outcome is ignored (nothing when not connected).
   void discardRemoteFile(const QString& name);
@@ -225,6 +254,19 @@ protected:
 
   // "h1,h2,h3,h4,p1,p2" of PORT.
   static QString portArgument(const QHostAddress& address, quint16 port);
+
+public:
+  // "|2|::1|port|" of EPRT (|1| for IPv4).
+  static QString eprtArgument(const QHostAddress& address, quint16 port);
+  // The port of an EPSV reply ("229 ... (|||6446|)"), 0 when it names none.
+  static quint16 epsvPort(const QString& replyLine);
+  // The port of a PASV reply ("227 ... (h1,h2,h3,h4,p1,p2)"), 0 when it names none. The
+  // address in it is not used: data goes to the control connection's peer.
+  static quint16 pasvPort(const QString& replyLine);
+  // "AB:CD:..." SHA-256 of a certificate.
+  static QString fingerprintOf(const QSslCertificate& certificate);
+
+protected:
 
 private:
   // Runs the nested loop until something happens (a reply, a data event, a connection
@@ -237,15 +279,39 @@ private:
   void controlReadyRead();
   void controlClosed();
   void closeControl(bool emitDisconnected);
-  QHostAddress resolve(const FtpHostPort& target);
-  void login();
+  QList<QHostAddress> resolve(const FtpHostPort& target);
+  void openControl(const QList<QHostAddress>& addresses, quint16 port);
+  bool login();  // false: a certificate was just accepted, connect again
+  // ---- TLS (FtpSecurity.cpp) ----
+  enum class TlsOutcome { Encrypted, Refused, Untrusted };
+  // "AUTH TLS" and the handshake, then "PBSZ 0" and "PROT P".
+  TlsOutcome secureControl();
+  void controlSslErrors(const QList<QSslError>& errors);
+  bool trustUntrusted();
+  void prepareDataEncryption(QSslSocket& data);
+  // ---- data channel (FtpDataChannel.cpp) ----
+  std::unique_ptr<FtpDataChannel> openDataChannel(FtpOperation kind);
+  // "SIZE name": the size, or 0 when the server gives none.
+  qint64 remoteSize(const QString& name);
 
   QString m_host;
   QString m_userId;
   QString m_password;
   Timeouts m_timeouts;
 
-  QTcpSocket* m_control = nullptr;
+  bool m_passive = false;
+  FtpEncryption m_encryption = FtpEncryption::None;
+  std::function<QString(const QString&)> m_knownFingerprint;
+  std::function<bool(const FtpCertificateQuestion&)> m_askTrust;
+  // The certificate the last handshake failed on, and why; and the one accepted this session.
+  QString m_untrustedFingerprint;
+  QStringList m_untrustedProblems;
+  bool m_fingerprintChanged = false;
+  QString m_acceptedFingerprint;
+  bool m_epsvRefused = false;
+  bool m_dataProtected = false;  // "PROT P" accepted: data connections run over TLS too
+
+  QSslSocket* m_control = nullptr;
   FtpReplyReader m_reader;
   QList<FtpReply> m_replies;  // replies of the running operation not yet taken
   bool m_open = false;        // the control connection is up (greeting not necessarily read)
@@ -255,7 +321,7 @@ private:
   bool m_cancelled = false;
   bool m_controlLost = false;
   bool m_wakePending = false;
-  bool m_inDataExchange = false;
-  QString m_lostReason;  // why we closed the control connection ourselves, for the waiting operation  // a cancel then aborts the transfer but keeps the session
+  bool m_inDataExchange = false;  // a cancel then aborts the transfer but keeps the session
+  QString m_lostReason;  // why we closed the control connection ourselves, for the waiting operation
   QPointer<QEventLoop> m_loop;
 };

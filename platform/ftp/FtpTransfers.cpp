@@ -42,24 +42,16 @@ void FtpClient::setImageType() {
   commandExpecting2xx(QStringLiteral("TYPE I"), FtpOperation::Type);
 }
 
-qint64 FtpClient::remoteSize(const QString& name, FtpOperation kind) {
-  const FtpReply reply = command(QStringLiteral("SIZE ") + name, kind);
-  if (reply.code != 213) return -1;  // not every server knows SIZE: no failure
-  bool ok = false;
-  const qint64 size = reply.text().mid(4).trimmed().toLongLong(&ok);
-  return ok && size >= 0 ? size : -1;
-}
-
 void FtpClient::receive(const QString& remoteName, QIODevice& target) {
   Operation operation(*this, FtpOperation::Download);
-  // The total: the server's words in the reply to RETR ("... (1234 bytes)"), else in the
-  // lines that follow it, else what SIZE said; 0 when nothing gives one.
-  const qint64 announced = remoteSize(remoteName, FtpOperation::Download);
+  // The total: the server's words in the reply to RETR ("... (1234 bytes)"), else what SIZE
+  // said, else the lines of the closing reply; 0 when nothing gives one.
+  const qint64 announced = remoteSize(remoteName);
   DataExchange exchange;
   exchange.commandText = QStringLiteral("RETR ") + remoteName;
   exchange.kind = FtpOperation::Download;
   exchange.sink = &target;
-  exchange.total = qMax<qint64>(announced, 0);
+  exchange.total = announced;
   exchange.onPreliminary = [](const FtpReply& reply) {
     const qint64 count = byteCountInReply(reply.lines.join(QLatin1Char('\n')));
     return count > 0 ? count : -1;

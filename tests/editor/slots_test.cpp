@@ -9,6 +9,7 @@
 
 #include "editor/workspace/corvane.h"
 #include "platform/FileSystemControls.h"
+#include "platform/PathParts.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
@@ -38,9 +39,14 @@ private slots:
   void closeActivatesNeighbour();
   void closeAllAsksFromTheRightAndStopsOnCancel();
   void closeAllStopsWhenSaveFails();
+  void saveCalledOffStopsTheClose_data();
+  void saveCalledOffStopsTheClose();
   void fileListDoubleClick_data();
   void fileListDoubleClick();
   void commandLineFile();
+  void commandLineNameIsNoPattern_data();
+  void commandLineNameIsNoPattern();
+  void windowCanBeMadeLowerThanTheFileList();
   void switchingTabsFollowsModifiedFlag();
 
 private:
@@ -365,6 +371,44 @@ void SlotsTest::closeAllStopsWhenSaveFails() {
   QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray(5000, 'z'));
 }
 
+void SlotsTest::saveCalledOffStopsTheClose_data() {
+  QTest::addColumn<bool>("exit");
+  QTest::addColumn<bool>("untitled");  // else Save As is declined at the overwrite question
+  QTest::newRow("close, save dialog cancelled") << false << true;
+  QTest::newRow("close, overwrite declined") << false << false;
+  QTest::newRow("exit, save dialog cancelled") << true << true;
+  QTest::newRow("exit, overwrite declined") << true << false;
+}
+
+void SlotsTest::saveCalledOffStopsTheClose() {
+  QFETCH(bool, exit);
+  QFETCH(bool, untitled);
+  const QString taken = makeFile("taken.html", "someone else's");
+  m_form->OpenNewFile(makeFile("first.html"));
+  const QString second = makeFile(untitled ? "Untitled" : "second.html", "old");
+  m_form->OpenNewFile(second);
+  QTest::keyClicks(m_form->ActiveMemo, "typed");
+  m_ui->answers.enqueue(Answer::Yes);  // "... has been changed, Save?"
+  if (untitled) {
+    m_ui->saveChoices.enqueue(std::nullopt);
+  } else {
+    // Save As only for "Untitled": send this one through Save As by its own name.
+    m_form->ActiveEdit->setText(path("Untitled"));
+    m_ui->saveChoices.enqueue(FileChoice{taken, 1});
+    m_ui->answers.enqueue(Answer::No);  // "taken.html already exists, Overwrite?"
+  }
+  if (exit)
+    QVERIFY(!m_form->close());
+  else
+    m_form->sbClose->click();
+  QVERIFY(!m_form->CloseAllowed);
+  QVERIFY(m_form->isVisible());
+  QCOMPARE(visibleCaptions(), (QStringList{"first.html", fileNamePart(second)}));
+  QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("typedold"));
+  QVERIFY(m_form->ActiveMemo->modifiedFlag());
+  QCOMPARE(readFileBytes(taken), QByteArray("someone else's"));
+}
+
 void SlotsTest::fileListDoubleClick_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("opens");
@@ -407,6 +451,37 @@ void SlotsTest::commandLineFile() {
   missing.show();
   QVERIFY(missing.Edit[0]->text().isEmpty());
   QVERIFY(m_ui->texts("error").isEmpty());
+}
+
+void SlotsTest::commandLineNameIsNoPattern_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("lookAlike");  // what the name matches when read as a pattern
+  QTest::newRow("brackets") << "a[1].html" << "a1.html";
+  QTest::newRow("question mark") << "a?.html" << "a!.html";
+  QTest::newRow("star") << "a*.html" << "a!.html";
+}
+
+void SlotsTest::commandLineNameIsNoPattern() {
+  QFETCH(QString, name);
+  QFETCH(QString, lookAlike);
+  makeFile(lookAlike, "the other file");
+  const QString file = makeFile(name, "the named file");
+  TForm1 form(m_dir->path());
+  form.setCommandLineFile(file);
+  form.show();
+  QCOMPARE(form.Edit[0]->text(), file);
+  QCOMPARE(form.Memo[0]->bytes(), QByteArray("the named file"));
+}
+
+void SlotsTest::windowCanBeMadeLowerThanTheFileList() {
+  m_form->resize(800, 1000);
+  QCoreApplication::processEvents();
+  QCOMPARE(m_form->FileListBox1->sizeHint().height(), m_form->frameGeometry().height() - 290);
+  // The list follows the window down instead of holding it at its old height.
+  m_form->resize(800, 500);
+  QCoreApplication::processEvents();
+  QCOMPARE(m_form->height(), 500);
+  QVERIFY(m_form->FileListBox1->geometry().bottom() < 500);
 }
 
 void SlotsTest::switchingTabsFollowsModifiedFlag() {

@@ -22,6 +22,7 @@ private slots:
   void writeFailureRaisesAndKeepsFile();
   void unreadableFileReadsDefaultsAndIsNotOverwritten();
   void sectionsKeysAndErasing();
+  void keptFileFollowsEveryChange();
 
 private:
   QString iniWith(const QByteArray& content);
@@ -227,6 +228,46 @@ void IniFileTest::sectionsKeysAndErasing() {
   ini.DeleteKey("Missing", "k");
   ini.EraseSection("Missing");
   QCOMPARE(readFileBytes(path), QByteArray("[Directory]\nDirectoryListBox=/x\n"));
+}
+
+namespace {
+// Writes over the file's own bytes (same inode) and, when asked, puts its old time back,
+// as a program that rewrites a file in place may.
+void rewriteInPlace(const QString& path, const QByteArray& data, const QDateTime& modified = {}) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+  QCOMPARE(f.write(data), data.size());
+  f.flush();
+  if (modified.isValid()) QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+}  // namespace
+
+void IniFileTest::keptFileFollowsEveryChange() {
+  const QString path = iniWith("[A]\nk=1\n");
+  const TIniFile ini(path);
+  QCOMPARE(ini.ReadString("A", "k", "def"), "1");
+  // Changed again at once, same size and inode, maybe within one tick of the file clock.
+  rewriteInPlace(path, "[A]\nk=2\n");
+  QCOMPARE(ini.ReadString("A", "k", "def"), "2");
+
+  // Once the file has settled it is kept parsed; a rewrite that even puts the old
+  // modification time back is still seen.
+  QTest::qSleep(2100);
+  QCOMPARE(ini.ReadString("A", "k", "def"), "2");
+  const QDateTime modified = QFileInfo(path).lastModified();
+  rewriteInPlace(path, "[A]\nk=3\n", modified);
+  QCOMPARE(QFileInfo(path).lastModified(), modified);
+  QCOMPARE(ini.ReadString("A", "k", "def"), "3");
+
+  // Replaced by another file.
+  QVERIFY(QFile::remove(path));
+  QVERIFY(writeFileBytes(path, "[B]\nk=5\n"));
+  QCOMPARE(ini.ReadSections(), QStringList{"B"});
+  // Our own write is seen by every reader of the file.
+  TIniFile(path).WriteString("B", "k", "6");
+  QCOMPARE(ini.ReadString("B", "k", "def"), "6");
+  QVERIFY(QFile::remove(path));
+  QCOMPARE(ini.ReadString("B", "k", "def"), "def");
 }
 
 QTEST_MAIN(IniFileTest)

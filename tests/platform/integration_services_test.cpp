@@ -6,6 +6,7 @@
 #include "platform/DdeConversation.h"
 #include "platform/KeyboardInput.h"
 #include "platform/TPlusMemo.h"
+#include "platform/UiServices.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,6 +14,22 @@ class IntegrationServicesTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // What the file dialogs are given: each pattern list once, and "*.*" for every file.
+  void fileDialogFilters_data() {
+    QTest::addColumn<QString>("classic");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("caption with its patterns")
+        << "HTML files (*.html)|*.html|Text Files (*.txt)|*.txt"
+        << QStringList{"HTML files (*.html)", "Text Files (*.txt)"};
+    QTest::newRow("two patterns") << "HTML Files (*.html,*.htm)|*.html;*.htm|*.*|*.*"
+                                  << QStringList{"HTML Files (*.html *.htm)", "*.* (*)"};
+    QTest::newRow("caption without patterns") << "Pages|*.htm" << QStringList{"Pages (*.htm)"};
+  }
+  void fileDialogFilters() {
+    QFETCH(QString, classic);
+    QTEST(qtFilterList(classic), "qt");
+  }
+
   void addressOfAnOpenRequest_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("url");

@@ -1,17 +1,25 @@
 // The editor control: byte-exact loading and saving, the selection model, the modified
-// flag and change notification, and the failure paths of load and save.
+// flag and change notification, saving in place (folders we may not write to, hard links)
+// and the failure paths of load and save.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/AppError.h"
+#include "platform/DocumentFile.h"
 #include "platform/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
 class PlusMemoTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase();
   void roundTripIsByteExact_data();
   void roundTripIsByteExact();
   void selectionModel_data();
@@ -23,11 +31,59 @@ private slots:
   void failedSaveKeepsOldFile_data();
   void failedSaveKeepsOldFile();
   void saveKeepsPermissions();
+  void saveInPlace_data();
+  void saveInPlace();
+  void failedSaveInPlacePutsOldBytesBack();
+  void saveKeepsOwnerAndGroup();
+  void tooLargeFileIsRefused();
   void wrapFollowsDocumentSize();
 
 private:
+  // Saves as the user "nobody" in a child process when we are root (root may write into
+  // any folder, and the folder's rights would not be tried); returns whether it saved.
+  bool saveAsUnprivilegedUser(TPlusMemo& memo, const QString& path);
+  QStringList leftBackups() const;
+
   QTemporaryDir m_dir;
 };
+
+void PlusMemoTest::initTestCase() {
+  // In-place saves keep their backups in the user's cache folder: one of the test's own.
+  QVERIFY(QDir().mkpath(m_dir.filePath("cache")));
+  QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeOther |
+                                                  QFileDevice::ReadOther));
+  QVERIFY(QFile::setPermissions(m_dir.filePath("cache"), QFileDevice::Permissions(0x7777)));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath("cache")));
+}
+
+bool PlusMemoTest::saveAsUnprivilegedUser(TPlusMemo& memo, const QString& path) {
+  if (::geteuid() != 0) {
+    try {
+      memo.saveToFile(path);
+      return true;
+    } catch (const AppError&) {
+      return false;
+    }
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const uid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+    try {
+      memo.saveToFile(path);
+    } catch (const AppError&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList PlusMemoTest::leftBackups() const {
+  return QDir(documentBackupFolder()).entryList(QDir::Files | QDir::Hidden);
+}
 
 void PlusMemoTest::roundTripIsByteExact_data() {
   QTest::addColumn<QByteArray>("data");
@@ -188,6 +244,85 @@ void PlusMemoTest::saveKeepsPermissions() {
   QCOMPARE(readFileBytes(path), QByteArray("new"));
   QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
            perms);
+}
+
+void PlusMemoTest::saveInPlace_data() {
+  QTest::addColumn<bool>("readOnlyFolder");
+  QTest::addColumn<bool>("hardLink");
+  QTest::newRow("folder not writable") << true << false;
+  QTest::newRow("file with a second name") << false << true;
+}
+
+void PlusMemoTest::saveInPlace() {
+  QFETCH(bool, readOnlyFolder);
+  QFETCH(bool, hardLink);
+  const QString folder = m_dir.filePath(QStringLiteral("inplace-%1").arg(QTest::currentDataTag()));
+  const QString path = folder + "/page.html";
+  const QString otherName = m_dir.filePath(QStringLiteral("other-%1.html").arg(readOnlyFolder));
+  QVERIFY(writeFileBytes(path, "old contents, longer than the new"));
+  QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6666)));
+  if (hardLink) QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+  if (readOnlyFolder) QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x5555)));
+  TPlusMemo memo;
+  memo.setBytes(QByteArray("new\0bytes", 9));
+  const bool saved = saveAsUnprivilegedUser(memo, path);
+  QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+  QVERIFY(saved);
+  QCOMPARE(readFileBytes(path), QByteArray("new\0bytes", 9));
+  if (hardLink) QCOMPARE(readFileBytes(otherName), QByteArray("new\0bytes", 9));
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+  QCOMPARE(leftBackups(), QStringList());
+}
+
+void PlusMemoTest::failedSaveInPlacePutsOldBytesBack() {
+  const QString path = m_dir.filePath("linked.html");
+  const QString otherName = m_dir.filePath("linked-too.html");
+  QVERIFY(writeFileBytes(path, "old contents"));
+  QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+  TPlusMemo memo;
+  memo.setBytes(QByteArray(100000, 'x'));
+  {
+    FileSizeLimit diskFull(1000);
+    QVERIFY_THROWS_EXCEPTION(AppError, memo.saveToFile(path));
+  }
+  QCOMPARE(readFileBytes(path), QByteArray("old contents"));
+  QCOMPARE(readFileBytes(otherName), QByteArray("old contents"));
+  QCOMPARE(leftBackups(), QStringList());
+}
+
+void PlusMemoTest::saveKeepsOwnerAndGroup() {
+  if (::geteuid() != 0) QSKIP("giving a file to another owner needs root");
+  const QString path = m_dir.filePath("owned.html");
+  QVERIFY(writeFileBytes(path, "old"));
+  QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+  TPlusMemo memo;
+  memo.setBytes("new");
+  memo.saveToFile(path);
+  struct stat st {};
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+  QCOMPARE(st.st_uid, uid_t(65534));
+  QCOMPARE(st.st_gid, gid_t(65534));
+  QCOMPARE(readFileBytes(path), QByteArray("new"));
+}
+
+void PlusMemoTest::tooLargeFileIsRefused() {
+  // A sparse file: nothing of it is read before it is refused.
+  const QString path = m_dir.filePath("huge.html");
+  {
+    QFile huge(path);
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(TPlusMemo::MaxDocumentBytes + 1));
+  }
+  TPlusMemo memo;
+  memo.setBytes("kept");
+  try {
+    memo.loadFromFile(path);
+    QFAIL("no error raised");
+  } catch (const AppError& e) {
+    QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file %1").arg(path)), qPrintable(e.message()));
+  }
+  QCOMPARE(memo.bytes(), QByteArray("kept"));
+  QFile::remove(path);
 }
 
 void PlusMemoTest::wrapFollowsDocumentSize() {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 // ---------------------------------------------------------------- RealFtpServer
@@ -19,7 +20,29 @@ RealFtpServer::~RealFtpServer() {
   }
 }
 
-bool RealFtpServer::start() {
+QString makeTestCertificate(const QString& folder, const QString& name) {
+  const QString key = folder + QLatin1Char('/') + name + QStringLiteral(".key");
+  const QString cert = folder + QLatin1Char('/') + name + QStringLiteral(".crt");
+  const QString both = folder + QLatin1Char('/') + name + QStringLiteral(".pem");
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                 key, "-out", cert, "-days", "2", "-subj", "/CN=localhost"});
+  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return QString();
+  QFile k(key), c(cert), out(both);
+  if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
+  out.write(c.readAll() + k.readAll());
+  return both;
+}
+
+QString loopbackHostAndPort(const QString& address, quint16 port) {
+  return address.contains(u':') ? QStringLiteral("[%1]:%2").arg(address).arg(port)
+                                : QStringLiteral("%1:%2").arg(address).arg(port);
+}
+
+bool RealFtpServer::start() { return start(Options()); }
+
+bool RealFtpServer::start(const Options& options) {
   const QString script =
       qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/tests/support/ftp_test_server.py");
   if (!QFileInfo::exists(script)) {
@@ -27,7 +50,12 @@ bool RealFtpServer::start() {
     return false;
   }
   m_process.setProcessChannelMode(QProcess::SeparateChannels);
-  m_process.start(QStringLiteral("/usr/bin/python3"), {script, m_root.path(), User, Password});
+  QStringList args{script, m_root.path(), User, Password, QStringLiteral("--host"), options.address};
+  if (!options.certificate.isEmpty()) args << QStringLiteral("--cert") << options.certificate;
+  if (!options.masquerade.isEmpty()) args << QStringLiteral("--masquerade") << options.masquerade;
+  if (options.refuseEpsv) args << QStringLiteral("--no-epsv");
+  m_address = options.address;
+  m_process.start(QStringLiteral("/usr/bin/python3"), args);
   if (!m_process.waitForStarted(10000)) {
     m_error = m_process.errorString();
     return false;
@@ -54,6 +82,81 @@ void RealFtpServer::addFile(const QString& relativePath, const QByteArray& bytes
 }
 
 void RealFtpServer::addFolder(const QString& relativePath) { QDir().mkpath(m_root.filePath(relativePath)); }
+
+// ---------------------------------------------------------------- VsftpdServer
+
+VsftpdServer::VsftpdServer() = default;
+
+VsftpdServer::~VsftpdServer() {
+  if (m_process.state() != QProcess::NotRunning) {
+    m_process.kill();
+    m_process.waitForFinished(5000);
+  }
+}
+
+void VsftpdServer::addFile(const QString& relativePath, const QByteArray& bytes) {
+  QFile file(root() + QLatin1Char('/') + relativePath);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+bool VsftpdServer::start(const QString& address, const QString& certificate) {
+  m_address = address;
+  // vsftpd drops to the "ftp" user inside the anonymous root: it must be readable, not writable.
+  const QString empty = m_dir.filePath(QStringLiteral("empty"));
+  QDir().mkpath(root() + QStringLiteral("/upload"));
+  QDir().mkpath(empty);
+  const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                    QFile::ReadOther | QFile::ExeOther;
+  QFile::setPermissions(m_dir.path(), open);
+  QFile::setPermissions(root(), open);
+  QFile::setPermissions(empty, open);
+  QFile::setPermissions(root() + QStringLiteral("/upload"), open | QFile::WriteGroup | QFile::WriteOther);
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress(address), 0)) {
+    m_error = QStringLiteral("no free port on ") + address;
+    return false;
+  }
+  m_port = probe.serverPort();
+  probe.close();
+  const bool v6 = address.contains(u':');
+  QStringList config{
+      v6 ? "listen=NO" : "listen=YES",
+      v6 ? "listen_ipv6=YES" : "listen_ipv6=NO",
+      (v6 ? "listen_address6=" : "listen_address=") + address,
+      QStringLiteral("listen_port=%1").arg(m_port),
+      "background=NO", "anonymous_enable=YES", "anon_root=" + root(), "no_anon_password=YES", "local_enable=NO",
+      "write_enable=YES", "anon_upload_enable=YES", "anon_mkdir_write_enable=YES", "anon_other_write_enable=YES",
+      "anon_umask=022", "ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES",
+      "force_anon_data_ssl=YES", "require_ssl_reuse=YES", "ssl_ciphers=HIGH", "rsa_cert_file=" + certificate,
+      "rsa_private_key_file=" + certificate, "pasv_enable=YES", "port_enable=YES", "connect_from_port_20=NO",
+      "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "secure_chroot_dir=" + empty, "xferlog_enable=NO"};
+  const QString configPath = m_dir.filePath(QStringLiteral("vsftpd.conf"));
+  QFile file(configPath);
+  if (!file.open(QIODevice::WriteOnly)) {
+    m_error = QStringLiteral("cannot write ") + configPath;
+    return false;
+  }
+  file.write(config.join(QLatin1Char('\n')).toUtf8() + '\n');
+  file.close();
+  m_process.setProcessChannelMode(QProcess::MergedChannels);
+  m_process.start(QStringLiteral("/usr/sbin/vsftpd"), {configPath});
+  if (!m_process.waitForStarted(10000)) {
+    m_error = QStringLiteral("vsftpd: ") + m_process.errorString();
+    return false;
+  }
+  // Ready once it greets.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 15000 && m_process.state() == QProcess::Running) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(address), m_port);
+    if (socket.waitForConnected(500) && socket.waitForReadyRead(2000) && socket.readAll().startsWith("220"))
+      return true;
+    QThread::msleep(100);
+  }
+  m_error = QStringLiteral("vsftpd did not start: ") + QString::fromUtf8(m_process.readAll());
+  return false;
+}
 
 // ---------------------------------------------------------------- ScriptedFtpServer
 

@@ -1,7 +1,10 @@
 #pragma once
-// FTP servers for the tests, all on 127.0.0.1:
+// FTP servers for the tests, all on loopback:
 // - RealFtpServer: pyftpdlib (Debian's python3-pyftpdlib) in a child process, with its own
-//   folder and user, on a free port; stopped when the object goes.
+//   folder and user, on a free port; stopped when the object goes. Optionally on ::1, with
+//   explicit TLS, or naming another address in its PASV replies.
+// - VsftpdServer: vsftpd in the foreground with a configuration of the test's own (anonymous
+//   login, TLS required with session reuse on data connections), on 127.0.0.1 or ::1.
 // - ScriptedFtpServer: a small server of our own in the test's thread that answers each
 //   command line from a script, to produce faults a real server never shows.
 #include <QByteArray>
@@ -19,17 +22,32 @@
 class QTcpServer;
 class QTcpSocket;
 
+// A self-signed certificate and its key in one PEM file for the name "localhost", made with
+// openssl in `folder`; "" when openssl failed.
+QString makeTestCertificate(const QString& folder, const QString& name = QStringLiteral("cert"));
+
+// "[::1]:port" or "127.0.0.1:port".
+QString loopbackHostAndPort(const QString& address, quint16 port);
+
 class RealFtpServer {
  public:
   static constexpr const char* User = "tester";
   static constexpr const char* Password = "s3cret pw";
 
+  struct Options {
+    QString address = QStringLiteral("127.0.0.1");
+    QString certificate;  // PEM with the key: explicit TLS
+    QString masquerade;   // the address PASV replies name
+    bool refuseEpsv = false;
+  };
+
   RealFtpServer();
   ~RealFtpServer();
   // False (with the reason in error()) when the server did not start.
   bool start();
+  bool start(const Options& options);
   quint16 port() const { return m_port; }
-  QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+  QString hostAndPort() const { return loopbackHostAndPort(m_address, m_port); }
   // The user's folder on the server.
   QString root() const { return m_root.path(); }
   QString error() const { return m_error; }
@@ -40,6 +58,27 @@ class RealFtpServer {
  private:
   QTemporaryDir m_root;
   QProcess m_process;
+  quint16 m_port = 0;
+  QString m_address = QStringLiteral("127.0.0.1");
+  QString m_error;
+};
+
+class VsftpdServer {
+ public:
+  VsftpdServer();
+  ~VsftpdServer();
+  // False (with the reason in error()) when vsftpd did not start (it needs root).
+  bool start(const QString& address, const QString& certificate);
+  QString hostAndPort() const { return loopbackHostAndPort(m_address, m_port); }
+  // The anonymous user's folder; "upload" in it is writable.
+  QString root() const { return m_dir.filePath(QStringLiteral("root")); }
+  QString error() const { return m_error; }
+  void addFile(const QString& relativePath, const QByteArray& bytes);
+
+ private:
+  QTemporaryDir m_dir;
+  QProcess m_process;
+  QString m_address;
   quint16 m_port = 0;
   QString m_error;
 };

@@ -41,6 +41,37 @@ QByteArray gifImage(quint16 width, quint16 height) {
   return QByteArray(",") + le16(3) + le16(4) + le16(width) + le16(height) + QByteArray(1, '\0') + char(2);
 }
 
+QByteArray be16(quint16 v) {
+  QByteArray b(2, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+QByteArray le32(qint32 v) {
+  QByteArray b(4, '\0');
+  qToLittleEndian(v, b.data());
+  return b;
+}
+
+// A JPEG marker segment: FF, the marker, the length (itself included) and the payload.
+QByteArray segment(quint8 marker, const QByteArray& payload) {
+  return QByteArray(1, '\xFF') + char(marker) + be16(quint16(payload.size() + 2)) + payload;
+}
+
+// A frame header (SOF) of the given kind: precision, height, width, one component.
+QByteArray frame(quint8 marker, quint16 width, quint16 height) {
+  return segment(marker, QByteArray(1, 8) + be16(height) + be16(width) + QByteArray("\x01\x01\x11\x00", 4));
+}
+
+const QByteArray kSoi("\xFF\xD8", 2);
+const QByteArray kApp0 = segment(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+const QByteArray kSos = segment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
+
+// A bitmap's file header and the start of its information header of `infoSize` bytes.
+QByteArray bmpHeader(qint32 infoSize, const QByteArray& sizes) {
+  return QByteArray("BM") + le32(0) + le32(0) + le32(54) + le32(infoSize) + sizes + QByteArray(16, '\0');
+}
+
 }  // namespace
 
 class ConversionsTest : public QObject {
@@ -60,6 +91,10 @@ private slots:
   void gifSize_data();
   void gifSize();
   void gifWithoutFile();
+  void jpegSize_data();
+  void jpegSize();
+  void bmpSize_data();
+  void bmpSize();
 
 private:
   QString fixture(const QString& name, const QByteArray& data);
@@ -117,6 +152,10 @@ void ConversionsTest::relativeUrl_data() {
   QTest::newRow("posix above") << "/web/site/index.html" << "/web/a.gif" << "../a.gif";
   QTest::newRow("posix below") << "/web/site/index.html" << "/web/site/img/a b.gif" << "img/a b.gif";
   QTest::newRow("posix against drive") << "/web/site/index.html" << "C:\\pics\\a.gif" << "C:/pics/a.gif";
+  // A page not saved yet has no folder: the target stays whole, its root included.
+  QTest::newRow("empty base, posix") << "" << "/tmp/x.gif" << "/tmp/x.gif";
+  QTest::newRow("bare name base, posix") << "Untitled" << "/tmp/x.gif" << "/tmp/x.gif";
+  QTest::newRow("empty base, drive") << "" << "C:\\tmp\\x.gif" << "C:/tmp/x.gif";
 }
 
 void ConversionsTest::relativeUrl() {
@@ -239,6 +278,50 @@ void ConversionsTest::gifWithoutFile() {
   QCOMPARE(GetGifSize(QString()), ImageSize{});
   QCOMPARE(GetGifSize(m_dir.filePath("missing.gif")), ImageSize{});
   QCOMPARE(GetGifSize(m_dir.path()), ImageSize{});  // a folder
+}
+
+void ConversionsTest::jpegSize_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<QSize>("size");  // an invalid QSize: no size found
+  QTest::newRow("baseline, 48 megapixels") << (kSoi + kApp0 + frame(0xC0, 8000, 6000) + kSos) << QSize(8000, 6000);
+  QTest::newRow("progressive") << (kSoi + kApp0 + frame(0xC2, 640, 480)) << QSize(640, 480);
+  QTest::newRow("Exif block and a table before the frame")
+      << (kSoi + segment(0xE1, QByteArray("Exif\0\0") + QByteArray(3000, '\xC0')) + segment(0xC4, QByteArray(30, 1)) +
+          frame(0xC1, 65535, 1))
+      << QSize(65535, 1);
+  QTest::newRow("fill bytes before a marker") << (kSoi + "\xFF\xFF" + frame(0xC0, 3, 4)) << QSize(3, 4);
+  QTest::newRow("restart marker on its own") << (kSoi + "\xFF\xD0" + frame(0xC0, 3, 4)) << QSize(3, 4);
+  QTest::newRow("picture data before any frame") << (kSoi + kApp0 + kSos + frame(0xC0, 3, 4)) << QSize();
+  QTest::newRow("ends inside the frame") << (kSoi + frame(0xC0, 800, 600)).left(7) << QSize();
+  QTest::newRow("segment longer than the file") << (kSoi + kApp0.left(4)) << QSize();
+  QTest::newRow("no marker after the start") << (kSoi + "JFIF") << QSize();
+  QTest::newRow("zero height") << (kSoi + frame(0xC0, 800, 0)) << QSize();
+  QTest::newRow("png bytes") << pngHeader(100, 50) << QSize();
+  QTest::newRow("empty") << QByteArray() << QSize();
+}
+
+void ConversionsTest::jpegSize() {
+  QFETCH(QByteArray, data);
+  QFETCH(QSize, size);
+  QCOMPARE(GetJpegSize(fixture("j.jpg", data)).value_or(QSize()), size);
+}
+
+void ConversionsTest::bmpSize_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("bottom-up, 10000 x 7000") << bmpHeader(40, le32(10000) + le32(7000)) << QSize(10000, 7000);
+  QTest::newRow("top-down") << bmpHeader(124, le32(33) + le32(-44)) << QSize(33, 44);
+  QTest::newRow("core header, 16-bit sizes") << bmpHeader(12, le16(640) + le16(480)) << QSize(640, 480);
+  QTest::newRow("unknown header size") << bmpHeader(20, le32(3) + le32(4)) << QSize();
+  QTest::newRow("no width") << bmpHeader(40, le32(0) + le32(4)) << QSize();
+  QTest::newRow("cut inside the sizes") << bmpHeader(40, le32(3) + le32(4)).left(24) << QSize();
+  QTest::newRow("not BM") << QByteArray("GIF89a") + QByteArray(40, '\0') << QSize();
+}
+
+void ConversionsTest::bmpSize() {
+  QFETCH(QByteArray, data);
+  QFETCH(QSize, size);
+  QCOMPARE(GetBmpSize(fixture("b.bmp", data)).value_or(QSize()), size);
 }
 
 QTEST_MAIN(ConversionsTest)

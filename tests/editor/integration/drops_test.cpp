@@ -1,4 +1,5 @@
 // Files from the file pane dropped on an editor, and the L key in the file list.
+#include <QBuffer>
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -234,6 +235,45 @@ private slots:
     const QStringList errors = fakeUi->texts("error");
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith("Invalid picture " + site() + "/img/broken.jpg"), qPrintable(errors.first()));
+  }
+
+  // A photo of many megapixels is measured from its header: decoding it whole would pass the
+  // picture loader's memory limit. The files hold a real small picture whose header is made
+  // to say 8000 x 6000, and a bitmap header with no rows behind it.
+  void largePicturesAreMeasuredFromTheirHeaders_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("jpeg") << "big.jpg" << QByteArray("one <IMG src=\"img/big.jpg\" width=8000 height=6000 border=0>word two");
+    QTest::newRow("bmp") << "big.bmp" << QByteArray("one <IMG src=\"img/big.bmp\" width=12000 height=9000 border=0>word two");
+  }
+  void largePicturesAreMeasuredFromTheirHeaders() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    QByteArray jpeg;
+    {
+      QBuffer buffer(&jpeg);
+      QVERIFY(buffer.open(QIODevice::WriteOnly));
+      QImage small(16, 8, QImage::Format_RGB32);
+      small.fill(Qt::darkCyan);
+      QVERIFY(small.save(&buffer, "JPG"));
+    }
+    const int frame = int(jpeg.indexOf(QByteArray("\xFF\xC0", 2)));
+    QVERIFY(frame > 0);
+    jpeg.replace(frame + 5, 4, QByteArray("\x17\x70\x1F\x40", 4));  // height 6000, width 8000
+    QVERIFY(writeFileBytes(site() + "/img/big.jpg", jpeg));
+    QByteArray bmp("BM");
+    bmp += QByteArray("\0\0\0\0\0\0\0\0\x36\0\0\0", 12);
+    bmp += QByteArray("\x28\0\0\0\xE0\x2E\0\0\x28\x23\0\0\x01\0\x18\0", 16);  // 40, 12000, 9000, 1, 24
+    bmp += QByteArray(24, '\0');
+    QVERIFY(writeFileBytes(site() + "/img/big.bmp", bmp));
+
+    form->ActiveEdit->setText(site() + "/index.html");
+    chooseFile(site() + "/img", name);
+    selectWord();
+    const auto payload = dragPayload();
+    runGuarded([&] { form->Memo1DragDrop(form->Memo[0], form->FileListBox1, payload.get()); });
+    QVERIFY2(fakeUi->shown.isEmpty(), qPrintable(fakeUi->texts().join("|")));
+    QCOMPARE(form->ActiveMemo->bytes(), expected);
   }
 
   void dropsFromElsewhereAreRefused() {

@@ -105,9 +105,19 @@ private slots:
     QTest::addColumn<QString>("threeSlashes");
     QTest::newRow("windows") << kSavePage << "file://C:\\site\\index.html"
                              << "file:///C:\\site\\index.html";
-    QTest::newRow("posix") << "/home/u/a b.html"
-                           << "file:///home/u/a b.html"
-                           << "file:///home/u/a b.html";
+    QTest::newRow("posix, blank encoded") << "/home/u/a b.html"
+                                          << "file:///home/u/a%20b.html"
+                                          << "file:///home/u/a%20b.html";
+    // Each of these names a file of its own, not an escape, a fragment or a query.
+    QTest::newRow("percent") << "/w/x%41.html"
+                             << "file:///w/x%2541.html"
+                             << "file:///w/x%2541.html";
+    QTest::newRow("hash") << "/w/a#b.html"
+                          << "file:///w/a%23b.html"
+                          << "file:///w/a%23b.html";
+    QTest::newRow("question mark") << "/w/a?.html"
+                                   << "file:///w/a%3F.html"
+                                   << "file:///w/a%3F.html";
     QTest::newRow("untitled") << ""
                               << "file://"
                               << "file:///";
@@ -118,6 +128,8 @@ private slots:
     QFETCH(QString, threeSlashes);
     QCOMPARE(browserUrl(path, true), twoSlashes);
     QCOMPARE(browserUrl(path, false), threeSlashes);
+    // Read back as the browser reads it, the address names the same file.
+    if (path.startsWith('/')) QCOMPARE(QUrl(threeSlashes).toLocalFile(), path);
   }
 
   void savedPageGoesToEachBrowser_data() {
@@ -129,6 +141,9 @@ private slots:
     QTest::newRow("posix") << "/srv/site/index.html"
                            << "file:///srv/site/index.html"
                            << "file:///srv/site/index.html";
+    QTest::newRow("posix, name with % # ?") << "/srv/site/x%41#1?.html"
+                                            << "file:///srv/site/x%2541%231%3F.html"
+                                            << "file:///srv/site/x%2541%231%3F.html";
   }
   void savedPageGoesToEachBrowser() {
     QFETCH(QString, path);
@@ -316,6 +331,38 @@ private slots:
     });
     action("mmiLinkView")->trigger();
     QCOMPARE(pages, (QStringList{"Page A", "Page B", "Page C", "Page B", "Page B", "Page C", "3"}));
+    QVERIFY(fakeUi->shown.isEmpty());
+  }
+
+  // The caption names the page shown after a link of the unsaved view is followed (with the
+  // keyboard: Tab to the link, Enter).
+  void quickViewCaptionFollowsThePageShown() {
+    const QString site = dir.filePath("captions");
+    QVERIFY(writeFileBytes(site + "/b.html", "<P>Page B <A href=\"sub/c.html\">to c</A></P>"));
+    QVERIFY(writeFileBytes(site + "/sub/c.html", "<P>Page C</P>"));
+    setDocument(site + "/a.html", true);
+    form->ActiveMemo->setBytes("<P>Unsaved A <A href=\"b.html\">to b</A></P>");
+    DialogQueue queue;
+    QStringList captions;
+    queue.then([&](QDialog& d) {
+      auto& viewer = static_cast<TdlgBrowse&>(d);
+      viewer.show();
+      if (!QTest::qWaitForWindowActive(&viewer)) return int(QDialog::Rejected);
+      auto followFirstLink = [&] {
+        viewer.htmlLite1->setFocus();
+        QTest::keyClick(viewer.htmlLite1, Qt::Key_Tab);
+        QTest::keyClick(viewer.htmlLite1, Qt::Key_Return);
+        captions << QDir::fromNativeSeparators(viewer.windowTitle()) << viewer.htmlLite1->toPlainText().section(' ', 0, 1);
+      };
+      captions << viewer.windowTitle();
+      followFirstLink();
+      followFirstLink();
+      return int(QDialog::Accepted);
+    });
+    action("mmiQuickView")->trigger();
+    QCOMPARE(queue.unexpected, 0);
+    QCOMPARE(captions,
+             (QStringList{site + "/a.html", site + "/b.html", "Page B", site + "/sub/c.html", "Page C"}));
     QVERIFY(fakeUi->shown.isEmpty());
   }
 

@@ -210,7 +210,15 @@ void EditCommandsTest::highlighterColours_data() {
   QTest::addColumn<bool>("italic");
   // HTML
   QTest::newRow("html comment gray") << false << QByteArray("<!-- c -->") << 5 << 0x808080 << -1 << false << false;
-  QTest::newRow("html known tag bold navy") << false << QByteArray("<B>x</B>") << 1 << 0x800000 << -1 << true << false;
+  QTest::newRow("html bracket bold blue") << false << QByteArray("<B>x</B>") << 0 << 0xFF0000 << -1 << true << false;
+  QTest::newRow("html closing bracket bold blue") << false << QByteArray("<B>x</B>") << 2 << 0xFF0000 << -1 << true << false;
+  QTest::newRow("html end tag slash bold blue") << false << QByteArray("<B>x</B>") << 5 << 0xFF0000 << -1 << true << false;
+  QTest::newRow("html tag name green") << false << QByteArray("<B>x</B>") << 1 << 0x008000 << -1 << false << false;
+  QTest::newRow("html end tag name green") << false << QByteArray("<B>x</B>") << 6 << 0x008000 << -1 << false << false;
+  QTest::newRow("html text after a tag") << false << QByteArray("<B>x</B>") << 3 << 0x000000 << -1 << false << false;
+  QTest::newRow("html keyword (entity) bold navy") << false << QByteArray("a &amp; b") << 3 << 0x800000 << -1 << true << false;
+  QTest::newRow("html script tag bold purple") << false << QByteArray("<SCRIPT>var a;</SCRIPT>") << 2 << 0x800080 << -1 << true << false;
+  QTest::newRow("html comment over lines") << false << QByteArray("<!-- a\r\n<B> -->x") << 10 << 0x808080 << -1 << false << false;
   QTest::newRow("html unknown tag red") << false << QByteArray("<ZORK>x") << 2 << 0x0000FF << -1 << false << false;
   QTest::newRow("html attribute green") << false << QByteArray("<A href=\"u\">") << 4 << 0x008000 << -1 << false << false;
   QTest::newRow("html attribute value maroon") << false << QByteArray("<A href=\"u\">") << 9 << 0x000080 << -1 << false << false;
@@ -222,6 +230,7 @@ void EditCommandsTest::highlighterColours_data() {
   QTest::newRow("pascal brace comment navy") << true << QByteArray("{ c }") << 2 << 0x800000 << -1 << false << true;
   QTest::newRow("pascal (* comment green") << true << QByteArray("(* c *)") << 3 << 0x008000 << -1 << false << true;
   QTest::newRow("pascal directive white on teal") << true << QByteArray("{$R+}") << 2 << 0xFFFFFF << 0x808000 << false << true;
+  QTest::newRow("pascal assembler block purple") << true << QByteArray("begin asm mov eax, 1 end; end.") << 11 << 0x800080 << -1 << false << false;
   QTest::newRow("pascal number red") << true << QByteArray("x := 42;") << 6 << 0x0000FF << -1 << false << false;
 }
 

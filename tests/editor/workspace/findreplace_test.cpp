@@ -1,5 +1,6 @@
 // Find, Find Again, Replace and Replace All through the real modeless dialogs.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ private slots:
   void replaceAll_data();
   void replaceAll();
   void replaceAllIsOneUndoStep();
+  void replaceAllOverTheWholeDocument();
 
 private:
   void setText(const QByteArray& text, int start, int length = 0);
@@ -218,6 +220,51 @@ void FindReplaceTest::replaceAllIsOneUndoStep() {
   QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("xyz b xyz"));
   m_form->mmiUndo->trigger();
   QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("a b a"));
+}
+
+// "Whole document" starts Replace All at the top; it is off at first and is remembered while
+// the program runs. The dialog's status tells how many were replaced, in both modes.
+void FindReplaceTest::replaceAllOverTheWholeDocument() {
+  TReplaceDialog* d = m_form->ReplaceDialog1;
+  QVERIFY(!d->cbWholeDocument->isChecked());
+  const QByteArray text("cat dog cat | cat");
+  const int caret = int(text.indexOf('|'));
+  auto replaceAllThroughDialog = [&] {
+    m_form->sbReplace->click();
+    QVERIFY(d->isVisible());
+    QVERIFY(d->lblStatus->text().isEmpty());
+    d->edtFindText->clear();
+    QTest::keyClicks(d->edtFindText, "cat");
+    d->edtReplaceText->clear();
+    QTest::keyClicks(d->edtReplaceText, "cow");
+    QTest::mouseClick(d->btnReplaceAll, Qt::LeftButton);
+  };
+
+  setText(text, caret);
+  replaceAllThroughDialog();
+  QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("cat dog cat | cow"));
+  QCOMPARE(d->lblStatus->text(), QString("1 replacement made."));
+
+  QTest::mouseClick(d->cbWholeDocument, Qt::LeftButton);
+  QVERIFY(d->cbWholeDocument->isChecked());
+  QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+  QVERIFY(!d->isVisible());
+  m_ui->reset();
+  setText(text, caret);
+  replaceAllThroughDialog();
+  QVERIFY(d->cbWholeDocument->isChecked());  // remembered since the last use
+  QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("cow dog cow | cow"));
+  QCOMPARE(d->lblStatus->text(), QString("3 replacements made."));
+  QCOMPARE(m_ui->texts("message"), QStringList{"Search of the Whole File Complete."});
+  m_form->mmiUndo->trigger();
+  QCOMPARE(m_form->ActiveMemo->bytes(), text);
+
+  // Nothing to replace: the status says so as well.
+  setText("dog", 0);
+  QTest::mouseClick(d->btnReplaceAll, Qt::LeftButton);
+  QCOMPARE(d->lblStatus->text(), QString("0 replacements made."));
+  QTest::mouseClick(d->cbWholeDocument, Qt::LeftButton);
+  d->hide();
 }
 
 QTEST_MAIN(FindReplaceTest)

@@ -1,0 +1,25 @@
+#pragma once
+// Files dragged from a file manager and dropped on the window (tab bar, file pane, the
+// frame) open as documents, each one as File > Open would open it. Drops into the text are
+// left to the editor controls, which take drags from the file pane only.
+#include <QObject>
+#include <QStringList>
+
+class QMimeData;
+class TForm1;
+
+class ExternalFileDrops : public QObject {
+  Q_OBJECT
+public:
+  explicit ExternalFileDrops(TForm1* form);
+
+  // The local files a drag from another program carries (empty: not ours to take).
+  static QStringList droppedFiles(const QMimeData* data);
+  void openFiles(const QStringList& files);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TForm1* m_form;
+};

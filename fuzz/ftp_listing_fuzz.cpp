@@ -1,0 +1,45 @@
+// The listing parser on random lines: an entry comes only from a line of eight fields or
+// more, its attributes are the first field, and its name is the end of the line.
+#include "FuzzSupport.h"
+#include "platform/ftp/FtpListing.h"
+
+namespace {
+
+qsizetype fieldCount(const QString& line) {
+  return line.split(u' ', Qt::SkipEmptyParts).size();
+}
+
+void checkLine(const QString& raw) {
+  QString line = raw;
+  while (line.endsWith(u'\r') || line.endsWith(u'\n')) line.chop(1);
+  const auto entry = parseListLine(raw);
+  if (!entry) return;
+  FUZZ_CHECK(fieldCount(line) >= 8);
+  FUZZ_CHECK(entry->attributes == line.split(u' ', Qt::SkipEmptyParts).first());
+  FUZZ_CHECK(!entry->name.isEmpty());
+  FUZZ_CHECK(!entry->name.startsWith(u' '));
+  if (entry->attributes.startsWith(u'l')) {
+    // A link's name is what stands before its " -> target", or the end of the line.
+    FUZZ_CHECK(line.contains(entry->name + QStringLiteral(" -> ")) || line.endsWith(entry->name));
+  } else {
+    FUZZ_CHECK(line.endsWith(entry->name));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput input(data, size);
+  const QByteArray text = input.rest();
+  QStringList names;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QString line = QString::fromUtf8(raw);
+    checkLine(line);
+    if (const auto entry = parseListLine(line)) names << entry->name;
+  }
+  // The whole listing holds the lines' entries, in the server's order.
+  const FtpListing listing = parseListing(text);
+  FUZZ_CHECK(listing.names == names);
+  FUZZ_CHECK(listing.attributes.size() == listing.names.size());
+  return 0;
+}

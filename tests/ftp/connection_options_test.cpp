@@ -1,0 +1,94 @@
+// The connection options of a profile (passive mode, encryption) and the transfer bar's
+// figures.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+#include "ftp/TransferMeter.h"
+#include "ftp/cdlgConnect.h"
+#include "platform/TIniFile.h"
+#include "tests/support/FakeUi.h"
+#include "tests/support/TestFiles.h"
+
+class ConnectionOptionsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void optionsTravelWithProfilesAndTheLastConnection();
+  void profileWithoutTheKeysIsActiveAndPlain();
+  void meterFigures_data();
+  void meterFigures();
+
+ private:
+  QTemporaryDir m_dir;
+  FakeUi m_ui;
+  QString app() const { return m_dir.path() + "/"; }
+  std::unique_ptr<TDlgConnect> dialog() const {
+    return std::make_unique<TDlgConnect>(app(), nullptr, PasswordStore(m_dir.filePath("config/password.key")));
+  }
+};
+
+void ConnectionOptionsTest::optionsTravelWithProfilesAndTheLastConnection() {
+  {
+    auto d = dialog();
+    d->CBProfile->setEditText("secure");
+    d->EditHostName->setText("[::1]:2121");
+    d->cbPassive->setChecked(true);
+    d->cbEncryption->setCurrentIndex(2);
+    d->btnSaveClick();
+    QCOMPARE(TIniFile(app() + "ftpcon.ini").ReadString("secure", "Encryption", ""), QString("Required"));
+    d->btnNewClick();
+    QVERIFY(!d->passive());
+    QCOMPARE(d->encryption(), FtpEncryption::None);
+    d->CBProfile->setEditText("secure");
+    d->CBProfileClick();
+    QVERIFY(d->passive());
+    QCOMPARE(d->encryption(), FtpEncryption::Required);
+    d->cbEncryption->setCurrentIndex(1);
+  }  // destroyed: the last connection is written
+  auto next = dialog();
+  QVERIFY(next->passive());
+  QCOMPARE(next->encryption(), FtpEncryption::IfOffered);
+}
+
+void ConnectionOptionsTest::profileWithoutTheKeysIsActiveAndPlain() {
+  TIniFile(app() + "ftpcon.ini").WriteString("old", "Host", "h");
+  TIniFile(app() + "ftpcon.ini").WriteString("odd", "Encryption", "Sometimes");
+  auto d = dialog();
+  d->cbPassive->setChecked(true);
+  d->cbEncryption->setCurrentIndex(2);
+  for (const char* name : {"old", "odd"}) {
+    d->CBProfile->setEditText(name);
+    d->CBProfileClick();
+    QVERIFY(!d->passive());
+    QCOMPARE(d->encryption(), FtpEncryption::None);
+  }
+}
+
+void ConnectionOptionsTest::meterFigures_data() {
+  QTest::addColumn<QList<qint64>>("counts");  // done, total, ms, done, total, ms ...
+  QTest::addColumn<int>("percent");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("first count: no speed yet") << QList<qint64>{100, 1000, 0} << 10 << "10%";
+  QTest::newRow("steady 1 MB/s") << QList<qint64>{0, 4000000, 0, 1000000, 4000000, 1000} << 25
+                                 << "25%  1.0 MB/s  0:03 left";
+  QTest::newRow("slow, minutes left") << QList<qint64>{0, 1000000, 0, 10000, 1000000, 1000} << 1
+                                      << "1%  10.0 kB/s  1:39 left";
+  QTest::newRow("unknown size") << QList<qint64>{0, 0, 0, 2000000, 0, 1000} << -1 << "2.0 MB/s";
+  // A lower count (the next file) starts afresh: no speed from the old file's pace.
+  QTest::newRow("next file") << QList<qint64>{0, 100, 0, 90, 100, 1000, 5, 100, 2000} << 5 << "5%";
+}
+
+void ConnectionOptionsTest::meterFigures() {
+  QFETCH(QList<qint64>, counts);
+  QFETCH(int, percent);
+  QFETCH(QString, text);
+  TransferMeter meter;
+  for (qsizetype i = 0; i + 2 < counts.size(); i += 3) meter.update(counts[i], counts[i + 1], counts[i + 2]);
+  QCOMPARE(meter.percent(), percent);
+  QCOMPARE(meter.text(), text);
+}
+
+QTEST_MAIN(ConnectionOptionsTest)
+#include "connection_options_test.moc"
