@@ -2,6 +2,8 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QElapsedTimer>
+#include <limits>
 #include <QFile>
 #include <QFileInfo>
 #include <Qsci/qscicommand.h>
@@ -12,10 +14,43 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
+
+namespace {
+// Background styling works in slices this long, so a key pressed meanwhile waits at most
+// about this much.
+constexpr int kStyleSliceMs = 4;
+// The first piece after an edit is small, so that the usual edit (which changes nothing
+// past its own line) is styled and done at once; later pieces grow up to the largest.
+constexpr int kFirstStylePiece = 2048;
+constexpr int kLargestStylePiece = 256 * 1024;
+// Files are read into the buffer in pieces of this size.
+constexpr qint64 kLoadPiece = 1 << 20;
+// Styles [from, to). Scintilla repaints the whole view after it; below what is shown that
+// repaint is wasted (and would cost more than the styling), so it is left out there.
+void colourise(TPlusMemo& memo, int from, int to) {
+  const long firstShown = memo.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+  const long lastShown = memo.SendScintilla(
+      QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+      static_cast<unsigned long>(firstShown + memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
+  const long endShown =
+      memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastShown));
+  const bool unseen = from > endShown;
+  QWidget* view = memo.viewport();
+  if (unseen) view->setUpdatesEnabled(false);
+  memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
+  if (unseen) {
+    // Not setUpdatesEnabled(true): that would ask for the repaint after all.
+    view->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    view->setAttribute(Qt::WA_UpdatesDisabled, false);
+  }
+}
+
+}  // namespace
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -41,7 +76,15 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolWindows);
   SendScintilla(SCI_SETOVERTYPE, 0L);
-  SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_ALL);
+  // Scintilla styles what it paints; the rest is styled here, in slices, while the program
+  // is idle (styleInBackground), and an edit restyles only as far as it changes anything.
+  SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_NONE);
+  // Keeps the laid-out lines of the visible page, so a repaint without a change is cheap.
+  SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+  m_styleTimer = new QTimer(this);
+  m_styleTimer->setSingleShot(true);
+  m_styleTimer->setInterval(0);
+  connect(m_styleTimer, &QTimer::timeout, this, &TPlusMemo::styleInBackground);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setAcceptDrops(true);
   setHighlighter(Highlighter::Html);
@@ -300,20 +343,42 @@ void TPlusMemo::loadFromFile(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
   if (file.size() > MaxDocumentBytes)
     throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(path));
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
   closeUserAction();
   // Loading is not something to undo, and recording it would double the memory.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-  SendScintilla(SCI_CLEARALL);
-  applyWrapPolicy();  // a big document must not be wrapped while it goes in
-  if (data.size() > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
+  const int oldLength = textLength();
+  try {
+    appendFileContents(file, file.size());
+  } catch (...) {
+    // The old text stays as it was.
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(oldLength), static_cast<long>(textLength() - oldLength));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    applyWrapPolicy();
+    throw AppError::cannotOpen(path);
+  }
+  SendScintilla(SCI_DELETERANGE, 0UL, static_cast<long>(oldLength));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setAnchorAndCaret(0, 0);
   applyWrapPolicy();
   emit fileLoaded(path);
+}
+
+// Reads the file straight into the editor's buffer, after the text it holds, in pieces: the
+// buffer is made big enough once and no second copy of the file is ever held.
+void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
+  const qint64 finalLength = textLength() + expectedBytes;
+  if (finalLength > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + 1));
+  QByteArray piece(kLoadPiece, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = file.read(piece.data(), piece.size());
+    if (got < 0 || file.error() != QFileDevice::NoError) throw AppError::cannotOpen(file.fileName());
+    if (got == 0) break;
+    if (textLength() + got >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(got), piece.constData());
+  }
 }
 
 void TPlusMemo::saveToFile(const QString& path) const {
@@ -330,13 +395,91 @@ void TPlusMemo::setModifiedFlag(bool modified) {
   if (was != modified) emit modifiedFlagChanged(modified);
 }
 
-void TPlusMemo::onModified(int, int modificationType, const char*, int, int, int, int, int, int, int) {
+void TPlusMemo::onModified(int position, int modificationType, const char*, int length, int, int, int, int, int,
+                           int) {
   if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
     const bool was = m_modified;
+    const bool insert = modificationType & SC_MOD_BEFOREINSERT;
+    noteEditForStyling(position, insert ? length : 0, insert ? 0 : length);
     m_modified = true;
     emit changed();
     if (!was) emit modifiedFlagChanged(true);
   }
+}
+
+// --- highlighting after edits ---
+// Scintilla keeps one mark, the end of the styled text, and an edit moves it back to the
+// edit: styling everything after it again would cost time in proportion to the rest of the
+// document for every key. But the text after an edit is unchanged and so are its old
+// styles; they hold again as soon as the lexer, restyling forwards from the edit, reaches a
+// line end in unchanged text in the same state as before (the same line state and the same
+// style of that line end). From there on the old styles are taken as they are.
+
+int TPlusMemo::endStyled() const { return int(SendScintilla(SCI_GETENDSTYLED)); }
+
+int TPlusMemo::lineStartAfter(int position) const {
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  const long next = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+  return next < 0 ? textLength() : int(qMin<long>(textLength(), next));
+}
+
+// Called before each change: keeps the end of the old styles and the changed range in step
+// with the text.
+void TPlusMemo::noteEditForStyling(int position, int inserted, int deleted) {
+  m_oldStylesEnd = qMax(m_oldStylesEnd, endStyled());
+  const auto shifted = [&](int mark) {
+    if (mark > position + deleted) return mark - deleted + inserted;
+    return qMin(mark, position);
+  };
+  m_oldStylesEnd = shifted(m_oldStylesEnd);
+  m_editTo = qMax(m_editTo < 0 ? 0 : shifted(m_editTo), position + inserted);
+  m_editFrom = m_editFrom < 0 ? position : qMin(m_editFrom, position);
+  if (m_lexer) m_styleTimer->start();
+}
+
+void TPlusMemo::forgetEditsForStyling() {
+  m_editFrom = m_editTo = -1;
+  m_oldStylesEnd = endStyled();
+}
+
+// Styles [from, to) and answers whether the old styles from `to` on hold again.
+bool TPlusMemo::styleAndCheckConvergence(int from, int to) {
+  const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to)) - 1;
+  const long editLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(m_editTo, 0)));
+  const bool comparable = m_editTo >= 0 && to <= m_oldStylesEnd && to > 0 && lastLine > editLine;
+  const long oldState = comparable ? SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) : 0;
+  const long oldStyle = comparable ? SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) : 0;
+  colourise(*this, from, to);
+  return comparable && SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) == oldState &&
+         SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) == oldStyle;
+}
+
+void TPlusMemo::styleInBackground() {
+  if (!m_lexer) return;
+  QElapsedTimer clock;
+  clock.start();
+  int piece = kFirstStylePiece;
+  while (clock.elapsed() < kStyleSliceMs) {
+    const int from = endStyled();
+    const int length = textLength();
+    if (from >= length) {
+      forgetEditsForStyling();
+      return;
+    }
+    if (m_editTo >= 0 && from >= m_oldStylesEnd) forgetEditsForStyling();
+    int to = lineStartAfter(qMin(length, from + piece));
+    // A very long line is styled in pieces too (no convergence test inside a line).
+    if (to < from || to - from > 2 * piece) to = qMin(length, from + piece);
+    const qint64 started = clock.nsecsElapsed();
+    if (styleAndCheckConvergence(from, to)) {
+      SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(m_oldStylesEnd), 0L);
+      forgetEditsForStyling();
+    }
+    // The next piece fills about half of what the slice allows at the speed just seen.
+    const double bytesPerMs = (to - from) * 1e6 / double(qMax<qint64>(1, clock.nsecsElapsed() - started));
+    piece = int(qBound(double(kFirstStylePiece), bytesPerMs * kStyleSliceMs / 2, double(kLargestStylePiece)));
+  }
+  m_styleTimer->start();
 }
 
 void TPlusMemo::setHighlighter(Highlighter kind) {
@@ -346,6 +489,8 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   m_highlighterKind = kind;
   setLexer(m_lexer);
   delete old;
+  forgetEditsForStyling();
+  if (m_lexer) m_styleTimer->start();
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);

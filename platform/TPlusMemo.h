@@ -10,7 +10,9 @@
 #include <QString>
 #include <limits>
 
+class QFile;
 class QsciLexer;
+class QTimer;
 
 class TPlusMemo : public QsciScintilla {
   Q_OBJECT
@@ -116,6 +118,14 @@ private:
   // Puts `bytes` in at `position` as one undo step and selects them.
   void insertSelected(int position, const QByteArray& bytes);
   void setAnchorAndCaret(int anchor, int caret);
+  void appendFileContents(QFile& file, qint64 expectedBytes);
+  // Highlighting after edits: see TPlusMemo.cpp.
+  void noteEditForStyling(int position, int inserted, int deleted);
+  void forgetEditsForStyling();
+  void styleInBackground();
+  bool styleAndCheckConvergence(int from, int to);
+  int endStyled() const;
+  int lineStartAfter(int position) const;
   void scheduleScrollToCaret();
   void groupUntilIdle();
   void closeUserAction();
@@ -128,4 +138,10 @@ private:
   bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
+  QTimer* m_styleTimer = nullptr;
+  // Styles in [m_editTo, m_oldStylesEnd) were right before the pending edits; m_editFrom and
+  // m_editTo bound the changed text (-1: no edit pending).
+  int m_oldStylesEnd = 0;
+  int m_editFrom = -1;
+  int m_editTo = -1;
 };

@@ -273,6 +273,10 @@ void FtpClient::fail(FtpOperation kind, const QString& message, bool endSession)
 
 // ---------------------------------------------------------------- connect / disconnect
 
+int FtpClient::startHostLookup(const QString& host, std::function<void(const QHostInfo&)> done) {
+  return QHostInfo::lookupHost(host, this, std::move(done));
+}
+
 QList<QHostAddress> FtpClient::resolve(const FtpHostPort& target) {
   QHostAddress literal;
   if (literal.setAddress(target.host)) return {literal};
@@ -281,7 +285,7 @@ QList<QHostAddress> FtpClient::resolve(const FtpHostPort& target) {
     QHostInfo info;
   };
   auto lookup = std::make_shared<Lookup>();
-  const int id = QHostInfo::lookupHost(target.host, this, [this, lookup](const QHostInfo& info) {
+  const int id = startHostLookup(target.host, [this, lookup](const QHostInfo& info) {
     lookup->done = true;
     lookup->info = info;
     wake();

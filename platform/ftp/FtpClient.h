@@ -20,6 +20,7 @@
 // never hangs the window; on a time-out the control connection is closed (not connected).
 #include <QByteArray>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -255,6 +256,10 @@ protected:
   // "h1,h2,h3,h4,p1,p2" of PORT.
   static QString portArgument(const QHostAddress& address, quint16 port);
 
+  // Starts looking up a host name; `done` gets the answer. Returns the look-up's id (for
+  // QHostInfo::abortHostLookup). A test stands in for a name server that never answers here.
+  virtual int startHostLookup(const QString& host, std::function<void(const QHostInfo&)> done);
+
 public:
   // "|2|::1|port|" of EPRT (|1| for IPv4).
   static QString eprtArgument(const QHostAddress& address, quint16 port);
@@ -265,8 +270,6 @@ public:
   static quint16 pasvPort(const QString& replyLine);
   // "AB:CD:..." SHA-256 of a certificate.
   static QString fingerprintOf(const QSslCertificate& certificate);
-
-protected:
 
 private:
   // Runs the nested loop until something happens (a reply, a data event, a connection

@@ -17,3 +17,9 @@ inline QStringList items(const QListWidget* list) {
 inline QStringList statusLines(const TForm1& w) {
   return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
 }
+
+// Whether `first` and `second` are both among the lines, `first` before `second`.
+inline bool linesInOrder(const QStringList& lines, const QString& first, const QString& second) {
+  const qsizetype a = lines.indexOf(first);
+  return a >= 0 && lines.indexOf(second, a + 1) > a;
+}

@@ -225,7 +225,7 @@ void FtpWindowTest::connectFailures_data() {
                                  << "Connection Failed"
                                  << "530";
   QTest::newRow("unresolvable host") << "no such host" << RealFtpServer::Password << "Invalid Host"
-                                     << "";
+                                     << "Invalid hostname";
   QTest::newRow("nobody listening") << "127.0.0.1:1" << RealFtpServer::Password << "Connection Failed"
                                     << "Connection refused";
 }
@@ -259,7 +259,10 @@ void FtpWindowTest::startShowsTheDialog() {
   // Showing the window again does not start over.
   m_window->hide();
   m_window->show();
-  QTest::qWait(50);
+  // Showing starts the dialog from a zero-time timer; one started after it runs after it.
+  bool settled = false;
+  QTimer::singleShot(0, [&] { settled = true; });
+  QTRY_VERIFY(settled);
   QCOMPARE(m_dialogs->seen.size(), 1);
 }
 
@@ -295,7 +298,7 @@ void FtpWindowTest::failingFirstListingEndsTheConnection() {
   connectTo(server.hostAndPort());
   const QStringList lines = statusLines(*m_window);
   QVERIFY(lines.contains("Connected"));
-  QVERIFY(lines.indexOf("Operation Failed") < lines.indexOf("Disconnected"));
+  QVERIFY2(linesInOrder(lines, "Operation Failed", "Disconnected"), qPrintable(lines.join('|')));
   QCOMPARE(m_ui->texts("error"), QStringList{"550 listing not allowed"});
   QVERIFY(server.received().contains("QUIT"));
   QVERIFY(!m_window->isConnected());

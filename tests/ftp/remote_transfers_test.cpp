@@ -198,9 +198,9 @@ void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
   QCOMPARE(items(w().LbFileRemote), (QStringList{"a.txt", "bytes.bin"}));
   const QStringList& lines = m_transcript;
   QVERIFY2(lines.contains("Uploading \"bytes.bin\""), qPrintable(lines.join('|')));
-  QVERIFY(lines.indexOf("Uploading \"a.txt\"") < lines.indexOf("Uploading \"bytes.bin\""));
+  QVERIFY(linesInOrder(lines, "Uploading \"a.txt\"", "Uploading \"bytes.bin\""));
   QVERIFY(lines.contains("Upload Successful"));
-  QVERIFY(lines.indexOf("Upload Successful") < lines.indexOf("Reading Remote Directory"));
+  QVERIFY(linesInOrder(lines, "Upload Successful", "Reading Remote Directory"));
   QVERIFY(lines.contains(QStringLiteral("%1 of %1 bytes sent").arg(bytes.size())));
 
   // And back: the downloaded copy is the same bytes.

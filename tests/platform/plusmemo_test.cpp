@@ -190,7 +190,8 @@ void PlusMemoTest::unreadableFileRaisesAndKeepsText() {
   TPlusMemo memo;
   memo.setBytes("kept");
   const QString missing = m_dir.filePath("missing.html");
-  for (const QString& path : {missing, m_dir.path()}) {
+  // The last one opens but fails on the first read.
+  for (const QString& path : {missing, m_dir.path(), QStringLiteral("/proc/self/mem")}) {
     try {
       memo.loadFromFile(path);
       QFAIL("no error raised");

@@ -1,7 +1,19 @@
 #pragma once
 // Small file helpers for tests.
 #include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
+#include <QtTest>
+
+// Skips the test when the program `tool` is not installed; under CI (CI=true), where the
+// install script has run, a missing tool is a failure instead.
+#define SKIP_UNLESS_INSTALLED(tool)                                                         \
+  do {                                                                                      \
+    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty()) {                   \
+      if (qEnvironmentVariable("CI") == QLatin1String("true")) QFAIL(tool " is not installed"); \
+      QSKIP(tool " is not installed");                                                      \
+    }                                                                                       \
+  } while (false)
 
 // Writes `data` to `path`, creating folders on the way; fails the test when it cannot.
 bool writeFileBytes(const QString& path, const QByteArray& data);

@@ -35,7 +35,7 @@ private:
 };
 
 void PrintingTest::initTestCase() {
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("pdftotext is not installed");
+  SKIP_UNLESS_INSTALLED("pdftotext");
   m_ui = new FakeUi;
   m_form = new TForm1(m_dir.path());
   m_form->show();
