@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AppError.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
 
@@ -80,6 +81,8 @@ void TDlgConnect::createControls() {
   EditPassword->setEchoMode(QLineEdit::Password);
   DirectoryEdit1 = new FolderEdit(frame);
   DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
+  CheckTempUpload = new QCheckBox(QStringLiteral("Upload under a temporary name, then rename"), frame);
+  CheckTempUpload->setObjectName(QStringLiteral("CheckTempUpload"));
   const std::pair<const char*, QWidget*> rows[] = {{"Profile Name:", CBProfile},
                                                    {"Host Name:", EditHostName},
                                                    {"User ID:", EditUserID},
@@ -92,6 +95,7 @@ void TDlgConnect::createControls() {
     fields->addWidget(caption, row++, 0);
     fields->addWidget(field, row++, 0);
   }
+  fields->addWidget(CheckTempUpload, row++, 0);
   createConnectionOptions(frame, fields, row);
   auto* side = new QVBoxLayout;
   auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
@@ -130,8 +134,15 @@ void TDlgConnect::createControls() {
   connect(btnDelete, &QPushButton::clicked, this, guarded(&TDlgConnect::btnDeleteClick));
   connect(btnNew, &QPushButton::clicked, this, guarded(&TDlgConnect::btnNewClick));
   connect(DirectoryEdit1, &FolderEdit::changed, this, [this] { DirectoryEdit1Change(); });
+  // A password typed by the user replaces the one that could not be read.
+  connect(EditPassword, &QLineEdit::textEdited, this, [this] { m_unreadablePassword.clear(); });
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDlgConnect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnScreen(*this);
 }
 
 void TDlgConnect::createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row) {
@@ -160,17 +171,16 @@ void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& sec
   for (int i = 0; i < kEncryptionKeys.size(); ++i)
     if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
   cbEncryption->setCurrentIndex(index);
+  CheckTempUpload->setChecked(file.ReadBool(section, QStringLiteral("TempUpload"), false));
 }
 
-// The option keys are written once an option is used (or the key is already there), so the
-// files of users who never touch them keep the keys they always had.
 void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
-  const auto writeOption = [&](const QString& key, const QString& value, bool isDefault) {
-    if (!isDefault || file.ValueExists(section, key)) file.WriteString(section, key, value);
-  };
-  writeOption(QStringLiteral("Passive"), passive() ? QStringLiteral("1") : QStringLiteral("0"), !passive());
-  writeOption(QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
-              encryption() == FtpEncryption(0));
+  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  writeOptionKey(file, section, QStringLiteral("Passive"), flag(passive()), !passive());
+  writeOptionKey(file, section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
+                 encryption() == FtpEncryption::None);
+  writeOptionKey(file, section, QStringLiteral("TempUpload"), flag(CheckTempUpload->isChecked()),
+                 !CheckTempUpload->isChecked());
 }
 
 void TDlgConnect::fillProfileList() {
@@ -187,9 +197,38 @@ void TDlgConnect::clearFields() {
   EditHostName->clear();
   EditUserID->clear();
   EditPassword->clear();
+  m_unreadablePassword.clear();
   DirectoryEdit1->setText(QString());
+  CheckTempUpload->setChecked(false);
   cbPassive->setChecked(false);
   cbEncryption->setCurrentIndex(0);
+}
+
+void TDlgConnect::showStoredPassword(const QString& stored) {
+  const PasswordStore::Reading reading = m_passwords.read(stored);
+  EditPassword->setText(reading.password);
+  m_unreadablePassword = reading.readable ? QString() : stored;
+  if (!reading.readable) warnAboutKeyOnce();
+}
+
+QString TDlgConnect::passwordToStore() const {
+  if (!m_unreadablePassword.isEmpty() && EditPassword->text().isEmpty()) return m_unreadablePassword;
+  return m_passwords.protect(EditPassword->text());
+}
+
+void TDlgConnect::writeOptionKey(TIniFile& ini, const QString& section, const QString& key, const QString& value,
+                                 bool isDefault) {
+  // Written once the option has been used, so files of users who never use it keep the
+  // four keys they always had.
+  if (!isDefault || ini.ValueExists(section, key)) ini.WriteString(section, key, value);
+}
+
+void TDlgConnect::warnAboutKeyOnce() {
+  if (m_keyWarned) return;
+  m_keyWarned = true;
+  QString problem = m_passwords.keyProblem();
+  if (problem.isEmpty()) problem = QStringLiteral("A stored password cannot be read with the key %1").arg(m_passwords.keyFile());
+  ui().showWarning(problem + QStringLiteral(". Stored passwords are kept as they are until a new one is typed."));
 }
 
 void TDlgConnect::FormCreate() {
@@ -198,7 +237,7 @@ void TDlgConnect::FormCreate() {
   CBProfile->setEditText(last.ReadString(kConnect, QStringLiteral("Profile"), QString()));
   EditHostName->setText(last.ReadString(kConnect, QStringLiteral("Host"), QString()));
   EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
-  EditPassword->setText(m_passwords.unprotect(last.ReadString(kConnect, QStringLiteral("Password"), QString())));
+  showStoredPassword(last.ReadString(kConnect, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
   readConnectionOptions(last, kConnect);
   DirectoryEdit1Change();
@@ -209,7 +248,7 @@ void TDlgConnect::CBProfileClick() {
   const QString name = CBProfile->currentText();
   EditHostName->setText(profiles.ReadString(name, QStringLiteral("Host"), QString()));
   EditUserID->setText(profiles.ReadString(name, QStringLiteral("UserID"), QString()));
-  EditPassword->setText(m_passwords.unprotect(profiles.ReadString(name, QStringLiteral("Password"), QString())));
+  showStoredPassword(profiles.ReadString(name, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(profiles.ReadString(name, QStringLiteral("Directory"), QString()));
   readConnectionOptions(profiles, name);
 }
@@ -221,7 +260,7 @@ void TDlgConnect::btnSaveClick() {
   TIniFile profiles(profileFile());
   profiles.WriteString(name, QStringLiteral("Host"), EditHostName->text());
   profiles.WriteString(name, QStringLiteral("UserID"), EditUserID->text());
-  profiles.WriteString(name, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  profiles.WriteString(name, QStringLiteral("Password"), passwordToStore());
   profiles.WriteString(name, QStringLiteral("Directory"), DirectoryEdit1->text());
   writeConnectionOptions(profiles, name);
   // Section names match without regard to case, so the list does too.
@@ -259,7 +298,7 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("Profile"), CBProfile->currentText());
   last.WriteString(kConnect, QStringLiteral("Host"), EditHostName->text());
   last.WriteString(kConnect, QStringLiteral("UserID"), EditUserID->text());
-  last.WriteString(kConnect, QStringLiteral("Password"), m_passwords.protect(EditPassword->text()));
+  last.WriteString(kConnect, QStringLiteral("Password"), passwordToStore());
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
   writeConnectionOptions(last, kConnect);
 }

@@ -42,11 +42,18 @@ class TDlgConnect : public QDialog {
                        const PasswordStore& passwords = PasswordStore());
   ~TDlgConnect() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ public:
+
   QComboBox* CBProfile = nullptr;
   QLineEdit* EditHostName = nullptr;
   QLineEdit* EditUserID = nullptr;
   QLineEdit* EditPassword = nullptr;
   FolderEdit* DirectoryEdit1 = nullptr;
+  // Uploads go to a temporary name and are renamed when complete (off unless saved on).
+  QCheckBox* CheckTempUpload = nullptr;
   // How the connection runs: passive data connections, and encryption (stored per profile
   // as "Passive" and "Encryption"; a profile without them is active and plain).
   QCheckBox* cbPassive = nullptr;
@@ -74,10 +81,22 @@ class TDlgConnect : public QDialog {
   void createControls();
   void fillProfileList();
   void clearFields();
+  // Shows a stored password; one that cannot be read is kept to be written back unchanged.
+  void showStoredPassword(const QString& stored);
+  // The value to write for the password field.
+  QString passwordToStore() const;
+  // An option's key of `section`, when the option is not at its default or the key is
+  // already there.
+  static void writeOptionKey(TIniFile& ini, const QString& section, const QString& key, const QString& value,
+                             bool isDefault);
+  // The key's problem, in a warning box once per run.
+  void warnAboutKeyOnce();
   void createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row);
   void readConnectionOptions(const TIniFile& file, const QString& section);
   void writeConnectionOptions(TIniFile& file, const QString& section) const;
 
   QString m_appPath;
   PasswordStore m_passwords;
+  QString m_unreadablePassword;  // the stored value shown as empty because it cannot be read
+  bool m_keyWarned = false;
 };

@@ -21,6 +21,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
 #include "platform/PathParts.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
 
@@ -35,10 +36,21 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 
 // The remote lists keep themselves sorted, names compared without regard to case as the
 // classic sorted list box did; equal names keep their arrival order.
-void addSorted(QListWidget* list, const QString& text) {
-  int row = list->count();
-  while (row > 0 && list->item(row - 1)->text().compare(text, Qt::CaseInsensitive) > 0) --row;
-  list->insertItem(row, text);
+// Fills `list` with `items` sorted without regard to case, equal names in the order given.
+// One sort and one insertion: a listing of 100,000 names stays a matter of a second.
+void fillSorted(QListWidget* list, QList<QListWidgetItem*> items) {
+  std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+    return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
+  });
+  list->setUpdatesEnabled(false);
+  for (QListWidgetItem* item : items) list->addItem(item);
+  list->setUpdatesEnabled(true);
+}
+
+// The size and date of a listed file as one line ("1234 bytes, Jan 1 12:00").
+QString sizeAndDate(const QString& size, const QString& date) {
+  if (size.isEmpty()) return QString();
+  return QStringLiteral("%1 bytes, %2").arg(size, date);
 }
 
 QWidget* group(QWidget* parent, const char* title, QWidget* content) {
@@ -267,9 +279,21 @@ void TForm1::readRemoteFolder() {
   LbDirRemote->clear();
   LbFileRemote->clear();
   const FtpListing listing = NMFTP1->list();
-  addSorted(LbDirRemote, QStringLiteral(".."));
-  for (qsizetype i = 0; i < listing.names.size(); ++i)
-    addSorted(listing.attributes.at(i).startsWith(u'd') ? LbDirRemote : LbFileRemote, listing.names.at(i));
+  QList<QListWidgetItem*> folders;
+  QList<QListWidgetItem*> files;
+  // The root has no parent to go up to.
+  if (EditCurrentDir->text() != QStringLiteral("/")) folders << new QListWidgetItem(QStringLiteral(".."));
+  for (qsizetype i = 0; i < listing.names.size(); ++i) {
+    auto* item = new QListWidgetItem(listing.names.at(i));
+    if (listing.attributes.at(i).startsWith(u'd')) {
+      folders << item;
+    } else {
+      item->setToolTip(sizeAndDate(listing.sizes.value(i), listing.dates.value(i)));
+      files << item;
+    }
+  }
+  fillSorted(LbDirRemote, folders);
+  fillSorted(LbFileRemote, files);
 }
 
 void TForm1::BtnRefreshRemoteClick() {
@@ -295,6 +319,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_activated) return;
   m_activated = true;
+  centreOnScreen(*this);
   // Once the window is on the screen, so the dialog stands in front of it.
   QTimer::singleShot(0, this, [this] { runCommand([this] { FormActivate(); }); });
 }

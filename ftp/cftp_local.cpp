@@ -130,7 +130,7 @@ void TForm1::DirectoryListBox1Click() {
 
 void TForm1::FileListBox1Click() {
   DirectoryListBox1->clearSelection();
-  if (isConnected()) BtnXferLocal->setEnabled(true);
+  BtnXferLocal->setEnabled(isConnected() && !FileListBox1->selectedItems().isEmpty());
 }
 
 void TForm1::DriveComboBox1Click() {

@@ -1,9 +1,11 @@
 // The remote file operations (MakeDir, Delete, Rename) and the transfers in both directions.
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "ftp/FileCommandTexts.h"
+#include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
 #include "platform/PathParts.h"
@@ -29,6 +31,18 @@ QString chosenFolder(const QListWidget* list) {
   return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
+// What became of the remote file when an upload stopped.
+QString uploadStoppedLine(const QString& name, bool viaTemporaryName, bool stillConnected) {
+  const QString stopped = stillConnected ? QStringLiteral("Upload of \"%1\" stopped").arg(name)
+                                         : QStringLiteral("Upload of \"%1\" stopped: disconnected").arg(name);
+  if (!viaTemporaryName)
+    return stopped + QStringLiteral("; the file \"%1\" on the server is incomplete or missing").arg(name);
+  if (stillConnected)
+    return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged").arg(name);
+  return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged, an incomplete copy may remain as \"%2\"")
+                       .arg(name, FtpClient::temporaryUploadName(name));
+}
+
 }  // namespace
 
 void TForm1::setupRemoteOperations() {
@@ -48,7 +62,12 @@ void TForm1::LbDirRemoteClick() {
 
 void TForm1::LbFileRemoteClick() {
   LbDirRemote->clearSelection();
-  if (isConnected()) btnXferRemote->setEnabled(true);
+  const QList<QListWidgetItem*> chosen = LbFileRemote->selectedItems();
+  // A click that leaves nothing chosen (Ctrl+click on the last one) leaves nothing to download.
+  btnXferRemote->setEnabled(isConnected() && !chosen.isEmpty());
+  // The lists hold names only: the size and date of one chosen file show in the status area.
+  if (chosen.size() == 1 && !chosen.first()->toolTip().isEmpty())
+    appendStatus(QStringLiteral("\"%1\": %2").arg(chosen.first()->text(), chosen.first()->toolTip()));
 }
 
 void TForm1::btnMakeDirRemoteClick() {
@@ -134,12 +153,22 @@ void TForm1::btnXferRemoteClick() {
 
 void TForm1::BtnXferLocalClick() {
   if (refuseWhileBusy()) return;
+  const bool viaTemporaryName = m_dlgConnect && m_dlgConnect->CheckTempUpload->isChecked();
   for (const QString& path : FileListBox1->selectedFileNames()) {
     const QString name = fileNamePart(path);
     appendStatus(uploadingLine(name));
     NMFTP1->setImageType();
     WaitCursor hourglass;
-    NMFTP1->upload(path, name);
+    try {
+      if (viaTemporaryName)
+        NMFTP1->uploadViaTemporaryName(path, name);
+      else
+        NMFTP1->upload(path, name);
+    } catch (const FtpError&) {
+      // Written after the progress lines, so it stays in view with the error.
+      appendStatus(uploadStoppedLine(name, viaTemporaryName, isConnected()));
+      throw;
+    }
   }
   readRemoteFolder();
 }

@@ -115,6 +115,10 @@ void DirectoryListBox::update() {
   }
   m_pathEntries = int(m_itemPaths.size());
   setCurrentRow(m_pathEntries - 1);
+  // The open folder stays marked when the choice moves to the file list.
+  QFont openFolderFont = font();
+  openFolderFont.setBold(true);
+  item(m_pathEntries - 1)->setFont(openFolderFont);
   QStringList subfolders = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
   subfolders.erase(std::remove_if(subfolders.begin(), subfolders.end(),
                                   [](const QString& n) { return n.startsWith(QLatin1Char('.')); }),
@@ -177,7 +181,8 @@ void FileListBox::update() {
   clear();
   QDir dir(m_directory);
   dir.setNameFilters(m_mask);
-  QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // Regular files only: a pipe, socket or device offered here would block whoever opens it.
+  QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
   names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return n.startsWith('.'); }),
               names.end());
   std::sort(names.begin(), names.end(), lessNoCase);

@@ -51,7 +51,38 @@ QString PasswordStore::defaultKeyFile() {
          QStringLiteral("/pelkoftp/password.key");
 }
 
+QString PasswordStore::unsafePermissions() const {
+  const QString folder = QFileInfo(m_keyFile).absolutePath();
+  struct stat keyInfo{};
+  struct stat folderInfo{};
+  if (::stat(QFile::encodeName(m_keyFile).constData(), &keyInfo) != 0) return QString();
+  const bool keyOpen = (keyInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+  const bool folderOpen = ::stat(QFile::encodeName(folder).constData(), &folderInfo) == 0 &&
+                          (folderInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+  if (!keyOpen && !folderOpen) return QString();
+  return QStringLiteral("The password key %1 can be read or changed by other users, so it is not used. "
+                        "Make it private with: chmod 700 \"%2\"; chmod 600 \"%1\"")
+      .arg(m_keyFile, folder);
+}
+
+QString PasswordStore::keyProblem() const {
+  if (!QFileInfo::exists(m_keyFile)) return QString();
+  const QString unsafe = unsafePermissions();
+  if (!unsafe.isEmpty()) return unsafe;
+  QFile file(m_keyFile);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("The password key %1 cannot be read (%2)").arg(m_keyFile, file.errorString());
+  if (QByteArray::fromBase64(file.readAll().trimmed()).size() != crypto_secretbox_KEYBYTES)
+    return QStringLiteral("The password key %1 cannot be read (it is damaged)").arg(m_keyFile);
+  return QString();
+}
+
 QByteArray PasswordStore::loadKey(bool create) const {
+  // A key others can read protects nothing; one they can write could be swapped for theirs.
+  if (!unsafePermissions().isEmpty()) {
+    if (create) throw AppError(unsafePermissions());
+    return QByteArray();
+  }
   QFile file(m_keyFile);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
@@ -75,7 +106,7 @@ QString PasswordStore::protect(const QString& password) const {
   if (password.isEmpty()) return QString();
   if (!sodiumReady()) throw AppError(QStringLiteral("The encryption library cannot start"));
   const QByteArray key = loadKey(true);
-  if (key.isEmpty()) throw AppError(QStringLiteral("The password key %1 cannot be read").arg(m_keyFile));
+  if (key.isEmpty()) throw AppError(keyProblem().isEmpty() ? QStringLiteral("The password key %1 cannot be read").arg(m_keyFile) : keyProblem());
   const QByteArray plain = password.toUtf8();
   QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
   auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
@@ -85,21 +116,24 @@ QString PasswordStore::protect(const QString& password) const {
   return QLatin1String(Marker) + QString::fromLatin1(sealed.toBase64());
 }
 
-QString PasswordStore::unprotect(const QString& stored) const {
-  if (stored.isEmpty()) return QString();
-  if (!isProtected(stored)) return reversed(stored);
-  if (!sodiumReady()) return QString();
+QString PasswordStore::unprotect(const QString& stored) const { return read(stored).password; }
+
+PasswordStore::Reading PasswordStore::read(const QString& stored) const {
+  if (stored.isEmpty()) return {};
+  if (!isProtected(stored)) return {reversed(stored), true};
+  const Reading unreadable{QString(), false};
+  if (!sodiumReady()) return unreadable;
   const QByteArray key = loadKey(false);
-  if (key.isEmpty()) return QString();
+  if (key.isEmpty()) return unreadable;
   const auto decoded = QByteArray::fromBase64Encoding(stored.mid(int(qstrlen(Marker))).toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
   const QByteArray& sealed = decoded.decoded;
-  if (!decoded || sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return QString();
+  if (!decoded || sealed.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return unreadable;
   QByteArray plain(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
   if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                  quint64(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
                                  reinterpret_cast<const unsigned char*>(key.constData())) != 0)
-    return QString();
-  return QString::fromUtf8(plain);
+    return unreadable;
+  return {QString::fromUtf8(plain), true};
 }

@@ -26,11 +26,24 @@ class PasswordStore {
   // cannot be created raises AppError::cannotCreate.
   QString protect(const QString& password) const;
   QString unprotect(const QString& stored) const;
+  // The same, telling whether the value could be read at all: a protected value whose key is
+  // missing, unreadable or unsafe is not readable, and must be kept as it is, never replaced
+  // by the empty text it shows as.
+  struct Reading {
+    QString password;
+    bool readable = true;
+  };
+  Reading read(const QString& stored) const;
+  // Why the key cannot be used ("" when it can, or when there is none yet): unreadable, or
+  // readable or writable by other users (with the commands that make it private).
+  QString keyProblem() const;
   static bool isProtected(const QString& stored) { return stored.startsWith(QLatin1String(Marker)); }
 
  private:
   // The key, or empty when there is none (and `create` is false) or it cannot be read.
   QByteArray loadKey(bool create) const;
+  // "" when the key file and its folder are private to their owner.
+  QString unsafePermissions() const;
 
   QString m_keyFile;
 };

@@ -4,9 +4,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
+
+// Room in a title bar for the window icon and the close, minimise and maximise buttons.
+constexpr int kTitleBarButtonsWidth = 160;
 QString title() { return QApplication::applicationName(); }
 
 std::optional<FileChoice> runFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode, QWidget* parent) {
@@ -62,10 +66,20 @@ Answer QtUiServices::askYesNo(const QString& text) {
 }
 
 std::optional<QString> QtUiServices::inputText(const QString& caption, const QString& prompt, const QString& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-  if (!ok) return std::nullopt;
-  return text;
+  QInputDialog dialog(dialogParent());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(value);
+  // Wide enough that the window system need not cut the caption short ("New d... under"):
+  // the title's text plus room for the title bar's icon and buttons.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) * 5 / 4 + kTitleBarButtonsWidth;
+  // The dialog's layout fixes its own minimum size, so the width goes to the entry field.
+  dialog.sizeHint();  // builds the layout and its children
+  if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(wanted);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<FileChoice> QtUiServices::openFile(const FileDialogSpec& spec) {

@@ -136,13 +136,17 @@ void FtpClient::waitForEvent(int timeoutMs, const QString& timeoutText, FtpOpera
   m_wakePending = false;
   if (m_cancelled) {
     m_cancelled = false;
-    closeControl(true);
+    // A transfer that is cancelled is aborted on the same session (ABOR); any other wait
+    // leaves the server's state unknown, so the session ends.
+    if (!m_inDataExchange) closeControl(true);
     throw FtpCancelled();
   }
   // Replies that came before the connection closed (a 421) are read first.
   if (m_controlLost && m_replies.isEmpty()) {
     m_controlLost = false;
-    fail(kind, QStringLiteral("Connection closed by the server"), true);
+    const QString reason = m_lostReason.isEmpty() ? QStringLiteral("Connection closed by the server") : m_lostReason;
+    m_lostReason.clear();
+    fail(kind, reason, true);
   }
   // After a time-out the server's state is unknown: the session ends.
   if (timedOut) fail(kind, timeoutText, true);
@@ -162,13 +166,43 @@ void FtpClient::cancel() {
 
 // ---------------------------------------------------------------- control connection
 
+// The refusal of a command line holding a control character ("" when it holds none); it
+// quotes `shown`, so a password never appears.
+static QString controlCharacterRefusal(const QString& commandText, const QString& shown) {
+  for (const QChar c : commandText) {
+    if (c.unicode() >= 0x20 && c.unicode() != 0x7f) continue;
+    QString visible = shown;
+    visible.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return QStringLiteral("Not sent: \"%1\" holds a line break or another control character").arg(visible);
+  }
+  return QString();
+}
+
 void FtpClient::sendLine(const QString& text, const QString& shown) {
+  // A CR or LF inside a name would end the command early and start another one.
+  const QString refusal = controlCharacterRefusal(text, shown);
+  if (!refusal.isEmpty()) throw FtpError(refusal);
   emit status(shown);
   m_control->write(text.toUtf8() + "\r\n");
 }
 
 void FtpClient::controlReadyRead() {
   const QList<FtpReply> replies = m_reader.feed(m_control->readAll());
+  if (m_reader.overflowed()) {
+    m_lostReason = QStringLiteral("The server's reply is too long (over %1 KiB in a line or %2 KiB in all): "
+                                  "connection closed")
+                       .arg(FtpReplyReader::MaxLineBytes / 1024)
+                       .arg(FtpReplyReader::MaxReplyBytes / 1024);
+    emit status(m_lostReason);
+    if (m_busy) {
+      m_controlLost = true;
+      m_control->abort();
+      wake();
+    } else {
+      closeControl(true);
+    }
+    return;
+  }
   for (const FtpReply& reply : replies) {
     for (const QString& line : reply.lines) emit status(line);
     if (reply.code == 0) continue;  // not a reply: shown only
@@ -448,6 +482,20 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
   sendLine(ex.commandText, ex.commandText);
 
   QSslSocket* data = nullptr;  // owned by the channel
+  // Any way out but the normal end resets the data connection, so the server sees a failed
+  // transfer instead of a short file that ended normally.
+  struct ResetOnFailure {
+    FtpDataChannel& channel;
+    bool armed = true;
+    ~ResetOnFailure() {
+      if (armed) channel.reset();
+    }
+  } resetOnFailure{*channel};
+  struct Flag {
+    bool& flag;
+    explicit Flag(bool& f) : flag(f) { flag = true; }
+    ~Flag() { flag = false; }
+  } inExchange(m_inDataExchange);
   bool preliminary = false;
   bool dataClosed = false;
   std::optional<FtpReply> final;
@@ -478,7 +526,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
     if (ex.sink) {
       const QByteArray bytes = data->readAll();
       if (!bytes.isEmpty()) {
-        if (ex.sink->write(bytes) != bytes.size()) fail(ex.kind, ex.sink->errorString());
+        if (!writeAll(*ex.sink, bytes)) fail(ex.kind, ex.sink->errorString());
         done += bytes.size();
         progress(false);
       }
@@ -497,45 +545,108 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
     if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
   };
 
-  for (;;) {
-    while (!m_replies.isEmpty()) {
-      const FtpReply reply = m_replies.takeFirst();
-      if (reply.kind() == 1 && !preliminary) {
-        preliminary = true;
-        if (ex.onPreliminary) {
-          const qint64 total = ex.onPreliminary(reply);
-          if (total >= 0) ex.total = total;
+  bool serverFailed = false;  // the server itself ended the transfer with a failure reply
+  try {
+    for (;;) {
+      while (!m_replies.isEmpty()) {
+        const FtpReply reply = m_replies.takeFirst();
+        if (reply.kind() == 1 && !preliminary) {
+          preliminary = true;
+          if (ex.onPreliminary) {
+            const qint64 total = ex.onPreliminary(reply);
+            if (total >= 0) ex.total = total;
+          }
+        } else if (reply.kind() == 2) {
+          final = reply;
+        } else {
+          serverFailed = true;
+          fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
         }
-      } else if (reply.kind() == 2) {
-        final = reply;
-      } else {
-        fail(ex.kind, reply);  // 3xx where the data should flow, 4xx, 5xx
       }
-    }
-    if (!data) {
-      data = channel->ready();
-      if (data) {
-        // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
-        data->setReadBufferSize(kSendAhead);
-        // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
-        data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(data, &QTcpSocket::readyRead, this, &FtpClient::wake);
-        connect(data, &QTcpSocket::bytesWritten, this, [&](qint64 written) {
-          if (!ex.source) return;
-          done += written;
-          progress(false);
-          wake();
-        });
-      } else if (!channel->failure().isEmpty()) {
-        fail(ex.kind, channel->failure());
+      if (!data) {
+        data = channel->ready();
+        if (data) {
+          // A bounded read buffer: a slow disk holds the sender back instead of growing memory.
+          data->setReadBufferSize(kSendAhead);
+          // Full pieces go out at once: no waiting on the peer's delayed acknowledgement.
+          data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+          connect(data, &QTcpSocket::readyRead, this, &FtpClient::wake);
+          connect(data, &QTcpSocket::bytesWritten, this, [&](qint64 written) {
+            if (!ex.source) return;
+            done += written;
+            progress(false);
+            wake();
+          });
+        } else if (!channel->failure().isEmpty()) {
+          fail(ex.kind, channel->failure());
+        }
       }
+      if (data) pump();
+      if (final && (dataClosed || (!data && !preliminary))) break;
+      waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
+                   QStringLiteral("Timed out waiting for the data connection"), ex.kind);
     }
-    if (data) pump();
-    if (final && (dataClosed || (!data && !preliminary))) break;
-    waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
-                 QStringLiteral("Timed out waiting for the data connection"), ex.kind);
+  } catch (const FtpError&) {
+    // Our side gave up (cancel, a local file error, a time-out): the server is told.
+    if (!final && !serverFailed) abortOnServer(*channel, ex.kind);
+    throw;
   }
+  resetOnFailure.armed = false;
   progress(true);
+  ex.done = done;
   if (ex.onFinal) ex.onFinal(*final);
   return *final;
+}
+
+// How long an abort waits for the server's possible second answer.
+constexpr int kAbortSecondReplyMs = 1500;
+
+bool FtpClient::writeAll(QIODevice& target, const QByteArray& bytes) {
+  // A short write is tried again: the next attempt fails with the system's reason (a full
+  // disk), which the first one did not report.
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 n = target.write(bytes.constData() + written, bytes.size() - written);
+    if (n <= 0) return false;
+    written += n;
+  }
+  return true;
+}
+
+void FtpClient::abortOnServer(FtpDataChannel& channel, FtpOperation kind) {
+  channel.reset();
+  if (!m_open || m_control->state() != QAbstractSocket::ConnectedState) return;
+  // The server answers ABOR with 426 for the transfer and then 226 for the abort; when the
+  // transfer had just ended it sends that 226 and then its answer to ABOR (225 or 226). The
+  // replies are taken here so that none is mistaken for the answer to a later command.
+  try {
+    sendLine(QStringLiteral("ABOR"), QStringLiteral("ABOR"));
+    const FtpReply first = waitForReply(kind);
+    if (first.code == 426)
+      waitForReply(kind);
+    else if (first.code != 225 && replyArrivesWithin(kAbortSecondReplyMs))
+      m_replies.takeFirst();
+  } catch (const FtpError&) {
+    // The session ended while aborting; the original failure is what the caller reports.
+  }
+}
+
+bool FtpClient::replyArrivesWithin(int ms) {
+  // A short look for one more reply that may or may not come: no time-out failure here.
+  bool timedOut = false;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, this, [&] {
+    timedOut = true;
+    wake();
+  });
+  timer.start(ms);
+  while (m_replies.isEmpty() && !timedOut && m_open && !m_controlLost) {
+    QEventLoop loop;
+    m_loop = &loop;
+    if (!m_wakePending) loop.exec();
+    m_loop = nullptr;
+    m_wakePending = false;
+  }
+  return !m_replies.isEmpty();
 }

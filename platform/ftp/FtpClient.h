@@ -33,6 +33,8 @@
 #include "platform/ftp/FtpReply.h"
 
 class QEventLoop;
+class QFile;
+class QFileDevice;
 class QIODevice;
 class QSslCertificate;
 class QSslError;
@@ -171,6 +173,11 @@ public:
   void upload(QIODevice& source, qint64 size, const QString& remoteName);
   // The same from a local file (AppError cannotOpen when it cannot be read).
   void upload(const QString& localPath, const QString& remoteName);
+  // Upload to temporaryUploadName(), then "RNFR"/"RNTO" onto the name; on any failure the
+  // temporary file is deleted (while the session lasts) and the old version stays.
+  void uploadViaTemporaryName(QIODevice& source, qint64 size, const QString& remoteName);
+  void uploadViaTemporaryName(const QString& localPath, const QString& remoteName);
+  static QString temporaryUploadName(const QString& remoteName);
 
 signals:
   void status(const QString& text);  // each command sent ("PASS " without the password), each reply line
@@ -227,8 +234,24 @@ protected:
     bool reportProgress = true;  // packetSent()/packetReceived() per packet (off for listings)
     std::function<qint64(const FtpReply& preliminary)> onPreliminary;
     std::function<void(const FtpReply& final)> onFinal;
+    qint64 done = 0;  // bytes moved, set when the exchange ends normally
   };
   FtpReply runDataExchange(DataExchange& exchange);
+
+  // Writes every byte; false when the device refuses (its errorString() says why).
+  static bool writeAll(QIODevice& target, const QByteArray& bytes);
+  // Resets the data connection and sends "ABOR", taking the server's answers to it.
+  void abortOnServer(FtpDataChannel& channel, FtpOperation kind);
+  // True when a reply is waiting or arrives within `ms` (no failure when none does).
+  bool replyArrivesWithin(int ms);
+  // "SIZE", the data channel, "RETR name" into `target`; fails a download shorter than its known size.
+  void receive(const QString& remoteName, QIODevice& target);
+  // "DELE name" whose outcome is ignored (nothing when not connected).
+  void discardRemoteFile(const QString& name);
+  // Opens a local file for upload: never blocks, refuses anything but a regular file.
+  static void openRegularFile(const QString& localPath, QFile& file);
+  // "Unable to write to {path}: {the system's reason}".
+  static AppError localWriteError(const QString& localPath, const QFileDevice& file);
 
   // "h1,h2,h3,h4,p1,p2" of PORT.
   static QString portArgument(const QHostAddress& address, quint16 port);
@@ -271,7 +294,6 @@ private:
   void prepareDataEncryption(QSslSocket& data);
   // ---- data channel (FtpDataChannel.cpp) ----
   std::unique_ptr<FtpDataChannel> openDataChannel(FtpOperation kind);
-  bool usesModernOptions() const { return m_passive || m_encryption != FtpEncryption::None; }
   // "SIZE name": the size, or 0 when the server gives none.
   qint64 remoteSize(const QString& name);
 
@@ -302,5 +324,7 @@ private:
   bool m_cancelled = false;
   bool m_controlLost = false;
   bool m_wakePending = false;
+  bool m_inDataExchange = false;  // a cancel then aborts the transfer but keeps the session
+  QString m_lostReason;  // why we closed the control connection ourselves, for the waiting operation
   QPointer<QEventLoop> m_loop;
 };

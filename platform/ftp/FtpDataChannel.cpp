@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSslSocket>
+#include <sys/socket.h>
 
 #include "platform/ftp/FtpClient.h"
 
@@ -20,7 +21,10 @@ FtpDataChannel::~FtpDataChannel() {
   if (m_socket) m_socket->abort();
 }
 
-bool FtpDataChannel::listen(const QHostAddress& local) {
+bool FtpDataChannel::listen(const QHostAddress& local, const QHostAddress& server,
+                            std::function<void(const QHostAddress& from)> refused) {
+  m_server = server;
+  m_refused = std::move(refused);
   m_listener = std::make_unique<FtpDataListener>();
   if (m_listener->listen(local, 0)) return true;
   m_failure = m_listener->errorString();
@@ -42,11 +46,38 @@ void FtpDataChannel::adopt(QSslSocket* socket) {
   m_prepare(*socket);
 }
 
-QSslSocket* FtpDataChannel::ready() {
-  if (!m_socket && m_listener && m_listener->hasPendingConnections()) {
-    adopt(static_cast<QSslSocket*>(m_listener->nextPendingConnection()));
+void FtpDataChannel::acceptFromServer() {
+  while (!m_socket && m_listener->hasPendingConnections()) {
+    auto* incoming = static_cast<QSslSocket*>(m_listener->nextPendingConnection());
+    // Only the server may connect: anyone else who found the port is turned away.
+    const QHostAddress from = incoming->peerAddress();
+    if (!from.isEqual(m_server, QHostAddress::TolerantConversion)) {
+      resetConnection(*incoming);
+      delete incoming;
+      m_refused(from);
+      continue;
+    }
+    adopt(incoming);
     m_listener->close();
   }
+}
+
+void FtpDataChannel::reset() {
+  if (m_socket) resetConnection(*m_socket);
+}
+
+void FtpDataChannel::resetConnection(QTcpSocket& socket) {
+  // A zero linger time makes close() send a reset, not a normal end of the stream.
+  const qintptr fd = socket.socketDescriptor();
+  if (fd >= 0) {
+    const linger reset{1, 0};
+    ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
+  socket.abort();
+}
+
+QSslSocket* FtpDataChannel::ready() {
+  if (m_listener) acceptFromServer();
   if (!m_socket || !m_failure.isEmpty()) return nullptr;
   const auto state = m_socket->state();
   if (state == QAbstractSocket::UnconnectedState) {
@@ -116,7 +147,10 @@ std::unique_ptr<FtpDataChannel> FtpClient::openDataChannel(FtpOperation kind) {
   }
   // A fresh listener per transfer, on the address the server already reaches us on.
   const QHostAddress local = m_control->localAddress();
-  if (!channel->listen(local)) fail(kind, channel->failure());
+  const auto refused = [this](const QHostAddress& from) {
+    emit status(QStringLiteral("Data connection from %1 refused").arg(from.toString()));
+  };
+  if (!channel->listen(local, peer, refused)) fail(kind, channel->failure());
   connect(channel->listener(), &QTcpServer::newConnection, this, &FtpClient::wake);
   const QString announce = v4 ? QStringLiteral("PORT ") + portArgument(local, channel->listeningPort())
                               : QStringLiteral("EPRT ") + eprtArgument(local, channel->listeningPort());

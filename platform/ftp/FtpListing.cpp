@@ -58,9 +58,15 @@ std::optional<FtpListEntry> parseListLine(const QString& rawLine) {
   const QList<Field> fields = splitFields(line);
   if (fields.size() <= 7) return std::nullopt;
   FtpListEntry entry;
-  entry.attributes = line.mid(fields[0].start, fields[0].end - fields[0].start);
-  const qsizetype nameField = timeFieldIndex(line, fields) + 1;
-  entry.name = line.mid(fields[nameField].start);
+  auto text = [&](qsizetype i) { return line.mid(fields[i].start, fields[i].end - fields[i].start); };
+  entry.attributes = text(0);
+  const qsizetype timeField = timeFieldIndex(line, fields);
+  // The name starts one blank after the time: leading blanks belong to the name.
+  entry.name = line.mid(fields[timeField].end + 1);
+  if (timeField >= 3) {
+    entry.size = text(timeField - 3);
+    entry.date = text(timeField - 2) + u' ' + text(timeField - 1) + u' ' + text(timeField);
+  }
   if (entry.attributes.startsWith(u'l')) {
     const qsizetype arrow = entry.name.indexOf(QStringLiteral(" -> "));
     if (arrow > 0) entry.name.truncate(arrow);
@@ -75,6 +81,8 @@ FtpListing parseListing(const QByteArray& text) {
     if (!entry) continue;
     listing.attributes.append(entry->attributes);
     listing.names.append(entry->name);
+    listing.sizes.append(entry->size);
+    listing.dates.append(entry->date);
   }
   return listing;
 }

@@ -18,6 +18,7 @@ int leadingCode(const QByteArray& line, char* separator) {
 
 QList<FtpReply> FtpReplyReader::feed(const QByteArray& bytes) {
   QList<FtpReply> done;
+  if (m_overflowed) return done;
   m_partial.append(bytes);
   qsizetype start = 0;
   for (;;) {
@@ -25,6 +26,7 @@ QList<FtpReply> FtpReplyReader::feed(const QByteArray& bytes) {
     if (end < 0) break;
     QByteArray line = m_partial.mid(start, end - start);
     start = end + 1;
+    if (line.size() > MaxLineBytes) return overflow(done);
     if (line.endsWith('\r')) line.chop(1);
     const QString text = QString::fromUtf8(line);
     char sep = ' ';
@@ -44,16 +46,28 @@ QList<FtpReply> FtpReplyReader::feed(const QByteArray& bytes) {
       continue;
     }
     m_current.lines.append(text);
+    m_currentBytes += line.size();
+    if (m_currentBytes > MaxReplyBytes) return overflow(done);
     if (code == m_current.code && sep == ' ') {
       done.append(m_current);
       m_current = FtpReply();
+      m_currentBytes = 0;
     }
   }
   m_partial.remove(0, start);
+  if (m_partial.size() > MaxLineBytes) return overflow(done);
+  return done;
+}
+
+QList<FtpReply> FtpReplyReader::overflow(const QList<FtpReply>& done) {
+  clear();
+  m_overflowed = true;
   return done;
 }
 
 void FtpReplyReader::clear() {
   m_partial.clear();
   m_current = FtpReply();
+  m_currentBytes = 0;
+  m_overflowed = false;
 }

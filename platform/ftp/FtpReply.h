@@ -25,7 +25,16 @@ class FtpReplyReader {
   bool pending() const { return !m_partial.isEmpty() || !m_current.lines.isEmpty(); }
   void clear();
 
+  // A server that never ends a line or a reply must not grow memory without end: past
+  // these sizes the reader stops, keeps nothing more, and says so.
+  static constexpr qsizetype MaxLineBytes = 64 * 1024;
+  static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
+  bool overflowed() const { return m_overflowed; }
+
  private:
+  QList<FtpReply> overflow(const QList<FtpReply>& done);
+  bool m_overflowed = false;
+  qsizetype m_currentBytes = 0;  // size of the open multi-line reply
   QByteArray m_partial;  // bytes after the last line end
   FtpReply m_current;    // a multi-line reply still open
 };

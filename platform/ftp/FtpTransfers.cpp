@@ -2,6 +2,11 @@
 // DELE, RNFR/RNTO, TYPE I, RETR and STOR.
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ftp/FtpClient.h"
 
@@ -37,31 +42,55 @@ void FtpClient::setImageType() {
   commandExpecting2xx(QStringLiteral("TYPE I"), FtpOperation::Type);
 }
 
-void FtpClient::download(const QString& remoteName, QIODevice& target) {
+void FtpClient::receive(const QString& remoteName, QIODevice& target) {
   Operation operation(*this, FtpOperation::Download);
+  // The total: the server's words in the reply to RETR ("... (1234 bytes)"), else what SIZE
+  // said, else the lines of the closing reply; 0 when nothing gives one.
+  const qint64 announced = remoteSize(remoteName);
   DataExchange exchange;
   exchange.commandText = QStringLiteral("RETR ") + remoteName;
   exchange.kind = FtpOperation::Download;
   exchange.sink = &target;
-  // The size comes from the server's own words ("... (1234 bytes)"); when they carry none,
-  // from "SIZE", which profiles using passive mode or TLS (newer servers) ask first.
-  const qint64 announced = usesModernOptions() ? remoteSize(remoteName) : 0;
-  exchange.onPreliminary = [announced](const FtpReply& reply) {
-    const qint64 inReply = byteCountInReply(reply.lines.join(QLatin1Char('\n')));
-    return inReply > 0 ? inReply : announced;
+  exchange.total = announced;
+  exchange.onPreliminary = [](const FtpReply& reply) {
+    const qint64 count = byteCountInReply(reply.lines.join(QLatin1Char('\n')));
+    return count > 0 ? count : -1;
   };
-  runDataExchange(exchange);
+  const FtpReply final = runDataExchange(exchange);
+  if (exchange.total == 0) exchange.total = byteCountInReply(final.lines.join(QLatin1Char('\n')));
+  // A data connection that ended early looks like a normal end: only the count tells.
+  if (exchange.total > 0 && exchange.done < exchange.total)
+    fail(FtpOperation::Download, QStringLiteral("Download incomplete: %1 of %2 bytes received")
+                                     .arg(exchange.done)
+                                     .arg(exchange.total));
+}
+
+void FtpClient::download(const QString& remoteName, QIODevice& target) {
+  receive(remoteName, target);
   emit success(FtpOperation::Download);
 }
 
 void FtpClient::download(const QString& remoteName, const QString& localPath) {
   // The bytes go to a temporary file beside the target, which replaces the target only when
-  // the whole file has arrived: a failed or cancelled download leaves an existing file as it
-  // was and no partial file behind.
+  // the whole file has arrived and is on the disk: a failed or cancelled download, or a full
+  // disk, leaves an existing file as it was and no partial file behind. Unbuffered, so a
+  // write the disk refuses fails at once with its cause.
   QSaveFile file(localPath);
-  if (!file.open(QIODevice::WriteOnly)) throw AppError::cannotCreate(localPath);
-  download(remoteName, static_cast<QIODevice&>(file));
-  if (!file.commit()) throw AppError::cannotWrite(localPath);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw localWriteError(localPath, file);
+  try {
+    receive(remoteName, file);
+  } catch (const FtpCancelled&) {
+    throw;
+  } catch (const FtpError&) {
+    if (file.error() != QFileDevice::NoError) throw localWriteError(localPath, file);
+    throw;
+  }
+  if (!file.commit()) throw localWriteError(localPath, file);
+  emit success(FtpOperation::Download);
+}
+
+AppError FtpClient::localWriteError(const QString& localPath, const QFileDevice& file) {
+  return AppError(AppError::cannotWrite(localPath).message() + QStringLiteral(": ") + file.errorString());
 }
 
 void FtpClient::upload(QIODevice& source, qint64 size, const QString& remoteName) {
@@ -76,7 +105,58 @@ void FtpClient::upload(QIODevice& source, qint64 size, const QString& remoteName
 }
 
 void FtpClient::upload(const QString& localPath, const QString& remoteName) {
-  QFile file(localPath);
-  if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(localPath);
+  QFile file;
+  openRegularFile(localPath, file);
   upload(file, file.size(), remoteName);
+}
+
+QString FtpClient::temporaryUploadName(const QString& remoteName) {
+  return QStringLiteral(".") + remoteName + QStringLiteral(".pelftp-part");
+}
+
+void FtpClient::uploadViaTemporaryName(const QString& localPath, const QString& remoteName) {
+  QFile file;
+  openRegularFile(localPath, file);
+  uploadViaTemporaryName(file, file.size(), remoteName);
+}
+
+void FtpClient::uploadViaTemporaryName(QIODevice& source, qint64 size, const QString& remoteName) {
+  // The old version stays whole until the new one is complete: a failed upload only ever
+  // touches the temporary file, which is then removed.
+  const QString temporary = temporaryUploadName(remoteName);
+  try {
+    upload(source, size, temporary);
+    rename(temporary, remoteName);
+  } catch (const FtpError&) {
+    discardRemoteFile(temporary);
+    throw;
+  }
+}
+
+void FtpClient::discardRemoteFile(const QString& name) {
+  // Clean-up after a failure: its own outcome is not reported (the failure is).
+  if (!connected() || busy()) return;
+  try {
+    Operation operation(*this, FtpOperation::Delete);
+    command(QStringLiteral("DELE ") + name, FtpOperation::Delete);
+  } catch (const FtpError&) {
+  }
+}
+
+void FtpClient::openRegularFile(const QString& localPath, QFile& file) {
+  // Opened without waiting (a pipe would block until a writer comes), then checked to be a
+  // regular file before a byte is read.
+  const int fd = ::open(QFile::encodeName(localPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    throw AppError(AppError::cannotOpen(localPath).message() + QStringLiteral(": ") +
+                   QString::fromLocal8Bit(std::strerror(errno)));
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw AppError(AppError::cannotOpen(localPath).message() + QStringLiteral(": not a regular file"));
+  }
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw AppError::cannotOpen(localPath);
+  }
 }

@@ -162,8 +162,8 @@ void FtpWindowTest::connectListChangeFolderRefreshDisconnect() {
                                      "PWD", "SYST", "PORT", "LIST", "List Successful"}));
   QCOMPARE(m_ui->beeps, 1);
   QCOMPARE(w.EditCurrentDir->text(), QStringLiteral("/"));
-  // Sorted without regard to case, ".." first here because nothing sorts before it.
-  QCOMPARE(items(w.LbDirRemote), (QStringList{"..", "pub", "Zeta"}));
+  // Sorted without regard to case; the root has no ".." to go up to.
+  QCOMPARE(items(w.LbDirRemote), (QStringList{"pub", "Zeta"}));
   QCOMPARE(items(w.LbFileRemote), (QStringList{"a.txt", "my page.html"}));
 
   w.Memo1->clear();

@@ -162,8 +162,10 @@ void RemoteTransfersTest::downloadThreeFilesInListOrder() {
   w().btnXferRemote->click();
 
   QCOMPARE(m_ui->texts("error"), QStringList());
-  QCOMPARE(sentCommands(), (QStringList{"TYPE I", "PORT", "RETR one.txt", "TYPE I", "PORT", "RETR three.txt",
-                                        "TYPE I", "PORT", "RETR two.txt"}));
+  // SIZE gives the total (the server's RETR reply holds none) and tells a short file.
+  QCOMPARE(sentCommands(),
+           (QStringList{"TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt", "PORT",
+                        "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt"}));
   QCOMPARE(readFileBytes(local() + "/one.txt"), QByteArray("first"));
   QCOMPARE(readFileBytes(local() + "/two.txt"), QByteArray(300000, 'x'));  // overwritten without asking
   QCOMPARE(readFileBytes(local() + "/three.txt"), QByteArray("third"));
@@ -172,7 +174,7 @@ void RemoteTransfersTest::downloadThreeFilesInListOrder() {
   QVERIFY(w().FileListBox1->selectedItems().isEmpty());
   QVERIFY(!w().BtnXferLocal->isEnabled());
   // The last progress line stands first: the status area is emptied for each packet.
-  QCOMPARE(statusLines(w()).first(), QStringLiteral("300000 of 0 bytes received"));
+  QCOMPARE(statusLines(w()).first(), QStringLiteral("300000 of 300000 bytes received"));
   // Nothing but the three files in the local folder (no temporary files left).
   QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
@@ -222,7 +224,7 @@ void RemoteTransfersTest::remoteSelectionRulesAndDisconnect() {
   QVERIFY(w().LbDirRemote->selectedItems().isEmpty());
   QVERIFY(w().btnXferRemote->isEnabled());
   // And back: a folder click clears the files and turns "<----" off.
-  choose(w(), w().LbDirRemote, {".."});
+  choose(w(), w().LbDirRemote, {"pub"});
   QVERIFY(w().LbFileRemote->selectedItems().isEmpty());
   QVERIFY(!w().btnXferRemote->isEnabled());
   // A local folder click turns "---->" off.
@@ -286,6 +288,12 @@ void RemoteTransfersTest::deleteRemoteFolders() {
   m_server.addFolder("empty");
   m_server.addFile("full/inner.txt");
   connectTo(m_server.hostAndPort());
+  if (name == "..") {
+    // The root lists no "..": one folder down it is there.
+    choose(w(), w().LbDirRemote, {"full"});
+    w().BtnChDirRemote->click();
+    m_status->clear();
+  }
   choose(w(), w().LbDirRemote, {name});
   m_ui->answers.enqueue(Answer::Yes);
   w().btnDeleteRemote->click();

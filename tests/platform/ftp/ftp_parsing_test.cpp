@@ -14,6 +14,7 @@ class FtpParsingTest : public QObject {
   void listLine_data();
   void listLine();
   void listingWithMixedLineEnds();
+  void replyTooLongStopsTheReader();
   void hostPort_data();
   void hostPort();
   void quotedPathOfPwd_data();
@@ -98,6 +99,12 @@ void FtpParsingTest::listLine_data() {
                                   << "a b.txt";
   QTest::newRow("CR kept on the line") << "-rw-r--r-- 1 user group 12 Jan 1 12:00 a.txt\r" << true << "-rw-r--r--"
                                        << "a.txt";
+  // The name begins one blank after the time: blanks around it are part of it, or choosing
+  // "   lead.txt" would act on "lead.txt".
+  QTest::newRow("leading blanks kept") << "-rw-r--r-- 1 user group 12 Jan 1 12:00    lead.txt" << true << "-rw-r--r--"
+                                       << "   lead.txt";
+  QTest::newRow("trailing blank kept") << "-rw-r--r-- 1 user group 12 Jan 1 2020 tail.txt " << true << "-rw-r--r--"
+                                       << "tail.txt ";
   QTest::newRow("garbage of seven fields") << "garbage line with exactly seven fields here" << false << ""
                                            << "";
 }
@@ -119,6 +126,34 @@ void FtpParsingTest::listingWithMixedLineEnds() {
       parseListing("total 8\r\ndrwxr-xr-x 2 u g 4096 Jan 1 12:00 pub\n-rw-r--r-- 1 u g 1 Jan 1 12:00 z.txt\r\n\r\n");
   QCOMPARE(listing.names, (QStringList{"pub", "z.txt"}));
   QCOMPARE(listing.attributes, (QStringList{"drwxr-xr-x", "-rw-r--r--"}));
+  QCOMPARE(listing.sizes, (QStringList{"4096", "1"}));
+  QCOMPARE(listing.dates, (QStringList{"Jan 1 12:00", "Jan 1 12:00"}));
+}
+
+void FtpParsingTest::replyTooLongStopsTheReader() {
+  // A line that never ends, and a multi-line reply that never closes: the reader keeps no
+  // more than its caps and says it overflowed; replies before the flood still come out.
+  const QByteArray endless(FtpReplyReader::MaxLineBytes / 4, 'x');
+  FtpReplyReader line;
+  QList<FtpReply> out = line.feed("200 ok\r\n220 ");
+  for (int i = 0; i < 5 && !line.overflowed(); ++i) out += line.feed(endless);
+  QVERIFY(line.overflowed());
+  QCOMPARE(describe(out), QStringLiteral("200:200 ok"));
+  QVERIFY(line.feed("\r\n200 late\r\n").isEmpty());
+
+  FtpReplyReader reply;
+  const QByteArray inner = " " + QByteArray(1000, 'y') + "\r\n";
+  reply.feed("211-start\r\n");
+  int fed = 0;
+  while (!reply.overflowed() && fed < 2 * FtpReplyReader::MaxReplyBytes) {
+    QVERIFY(reply.feed(inner).isEmpty());
+    fed += inner.size();
+  }
+  QVERIFY(reply.overflowed());
+  QVERIFY(fed < FtpReplyReader::MaxReplyBytes * 101 / 100);  // line ends are not counted
+  // clear() makes it usable again for a new session.
+  reply.clear();
+  QCOMPARE(describe(reply.feed("220 hi\r\n")), QStringLiteral("220:220 hi"));
 }
 
 void FtpParsingTest::hostPort_data() {

@@ -164,8 +164,8 @@ void FtpSecureTest::pyftpdlibModes() {
   QCOMPARE(client.sent.contains("AUTH TLS"), tls);
   QCOMPARE(client.sent.contains("PROT P"), tls);
   QVERIFY(client.sent.filter(QRegularExpression("^" + announce + "\\b")).size() >= 3);  // LIST, RETR, STOR
-  // The size comes from SIZE when the server's "150" names none (pyftpdlib's does not).
-  QCOMPARE(client.sent.contains("SIZE data.bin"), passive || tls);
+  // Every download asks SIZE first: pyftpdlib's "150" names no size.
+  QVERIFY(client.sent.contains("SIZE data.bin"));
   QCOMPARE(client.questions, 0);
 }
 

@@ -1,0 +1,343 @@
+// The FTP window where names, choices and stops must not mislead: names with leading
+// blanks, the transfer buttons, the root's "..", the size and date of a chosen file, the
+// open local folder's mark, special files, where windows appear, uploads under a
+// temporary name and uploads stopped by a disconnection.
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <sys/stat.h>
+
+#include "ftp/cdlgConnect.h"
+#include "ftp/cftp.h"
+#include "platform/FileSystemControls.h"
+#include "platform/PasswordStore.h"
+#include "platform/TIniFile.h"
+#include "tests/ftp/FtpWindowProbes.h"
+#include "tests/support/DialogQueue.h"
+#include "tests/support/FakeUi.h"
+#include "tests/support/FtpTestServers.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+void choose(QListWidget* list, const QStringList& names) {
+  list->clearSelection();
+  for (const QString& name : names) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    found.first()->setSelected(true);
+  }
+}
+
+}  // namespace
+
+class RemoteSafetyTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void leadingBlanksChooseTheirOwnFile();
+  void transferButtonsNeedAChoice();
+  void rootHasNoParentEntry();
+  void chosenFileShowsSizeAndDate();
+  void openLocalFolderStaysMarked();
+  void specialFilesAreNotOffered();
+  void windowsOpenCentred();
+  void temporaryNameOptionIsAProfileKey();
+  void uploadUnderATemporaryName();
+  void disconnectDuringUploadSaysWhatHappened();
+  void largeListingSorted();
+  void unreadablePasswordIsKept();
+
+ private:
+  TForm1& w() { return *m_window; }
+  QString local() const { return m_local->filePath("here"); }
+  void connectTo(const QString& host, bool viaTemporaryName = false);
+
+  RealFtpServer m_server;
+  QTemporaryDir m_config;
+  std::unique_ptr<QTemporaryDir> m_local;
+  std::unique_ptr<FakeUi> m_ui;
+  std::unique_ptr<DialogQueue> m_dialogs;
+  std::unique_ptr<TForm1> m_window;
+  QStringList m_sent;
+};
+
+void RemoteSafetyTest::initTestCase() {
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+  QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+}
+
+void RemoteSafetyTest::init() {
+  QDir(m_server.root()).removeRecursively();
+  QVERIFY(QDir().mkpath(m_server.root()));
+  m_local = std::make_unique<QTemporaryDir>();
+  QVERIFY(QDir().mkpath(local()));
+  m_ui = std::make_unique<FakeUi>();
+  m_dialogs = std::make_unique<DialogQueue>();
+  m_window = std::make_unique<TForm1>(m_local->filePath("app"));
+  w().NMFTP1->setTimeouts({5000, 5000, 5000});
+  m_sent.clear();
+  connect(w().NMFTP1, &FtpClient::status, this, [this](const QString& line) {
+    const QString word = line.section(' ', 0, 0);
+    if (!word.isEmpty() && !word.at(0).isDigit() && word == word.toUpper()) m_sent << line;
+  });
+}
+
+void RemoteSafetyTest::cleanup() {
+  m_window.reset();
+  m_dialogs.reset();
+  m_ui.reset();
+  m_local.reset();
+}
+
+void RemoteSafetyTest::connectTo(const QString& host, bool viaTemporaryName) {
+  const QString folder = local();
+  m_dialogs->then([=](QDialog& d) {
+    auto& c = static_cast<TDlgConnect&>(d);
+    c.EditHostName->setText(host);
+    c.EditUserID->setText(RealFtpServer::User);
+    c.EditPassword->setText(RealFtpServer::Password);
+    c.DirectoryEdit1->setText(folder);
+    c.CheckTempUpload->setChecked(viaTemporaryName);
+    return int(QDialog::Accepted);
+  });
+  w().BtnConnect->click();
+  QVERIFY(w().isConnected());
+  m_sent.clear();
+}
+
+void RemoteSafetyTest::leadingBlanksChooseTheirOwnFile() {
+  m_server.addFile("lead.txt", "keep me");
+  m_server.addFile("   lead.txt", "delete me");
+  connectTo(m_server.hostAndPort());
+  QCOMPARE(items(w().LbFileRemote), (QStringList{"   lead.txt", "lead.txt"}));
+  choose(w().LbFileRemote, {"   lead.txt"});
+  w().LbFileRemoteClick();
+  m_ui->answers.enqueue(Answer::Yes);
+  w().btnDeleteRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  QVERIFY(m_sent.contains("DELE    lead.txt"));
+  QCOMPARE(readFileBytes(m_server.root() + "/lead.txt"), QByteArray("keep me"));
+  QVERIFY(!QFileInfo::exists(m_server.root() + "/   lead.txt"));
+  QCOMPARE(items(w().LbFileRemote), QStringList{"lead.txt"});
+}
+
+void RemoteSafetyTest::transferButtonsNeedAChoice() {
+  m_server.addFile("a.txt");
+  QVERIFY(writeFileBytes(local() + "/b.txt", "b"));
+  connectTo(m_server.hostAndPort());
+  w().btnRefreshLocal->click();
+  // A click that chooses a file turns the button on; the Ctrl+click that takes the last
+  // choice away turns it off again, instead of leaving a button that does nothing.
+  choose(w().LbFileRemote, {"a.txt"});
+  w().LbFileRemoteClick();
+  QVERIFY(w().btnXferRemote->isEnabled());
+  w().LbFileRemote->clearSelection();
+  w().LbFileRemoteClick();
+  QVERIFY(!w().btnXferRemote->isEnabled());
+  choose(w().FileListBox1, {"b.txt"});
+  w().FileListBox1Click();
+  QVERIFY(w().BtnXferLocal->isEnabled());
+  w().FileListBox1->clearSelection();
+  w().FileListBox1Click();
+  QVERIFY(!w().BtnXferLocal->isEnabled());
+}
+
+void RemoteSafetyTest::rootHasNoParentEntry() {
+  m_server.addFolder("pub");
+  connectTo(m_server.hostAndPort());
+  QCOMPARE(w().EditCurrentDir->text(), QStringLiteral("/"));
+  QCOMPARE(items(w().LbDirRemote), QStringList{"pub"});
+  choose(w().LbDirRemote, {"pub"});
+  w().BtnChDirRemote->click();
+  QCOMPARE(w().EditCurrentDir->text(), QStringLiteral("/pub"));
+  QCOMPARE(items(w().LbDirRemote), QStringList{".."});
+}
+
+void RemoteSafetyTest::chosenFileShowsSizeAndDate() {
+  m_server.addFile("page.html", QByteArray(1234, 'p'));
+  m_server.addFile("other.html", "o");
+  connectTo(m_server.hostAndPort());
+  QListWidgetItem* page = w().LbFileRemote->findItems("page.html", Qt::MatchExactly).value(0);
+  QVERIFY(page);
+  QVERIFY2(page->toolTip().startsWith("1234 bytes, "), qPrintable(page->toolTip()));
+  choose(w().LbFileRemote, {"page.html"});
+  w().LbFileRemoteClick();
+  QCOMPARE(statusLines(w()).last(), "\"page.html\": " + page->toolTip());
+  // The list itself still holds names only.
+  QCOMPARE(items(w().LbFileRemote), (QStringList{"other.html", "page.html"}));
+}
+
+void RemoteSafetyTest::openLocalFolderStaysMarked() {
+  m_server.addFile("get.txt", "g");
+  QVERIFY(writeFileBytes(local() + "/put.txt", "p"));
+  connectTo(m_server.hostAndPort());
+  w().btnRefreshLocal->click();
+  auto openEntry = [&] { return w().DirectoryListBox1->item(w().DirectoryListBox1->pathEntryCount() - 1); };
+  QVERIFY(openEntry()->font().bold());
+  choose(w().FileListBox1, {"put.txt"});
+  w().FileListBox1Click();
+  w().BtnXferLocal->click();
+  choose(w().LbFileRemote, {"get.txt"});
+  w().LbFileRemoteClick();
+  w().btnXferRemote->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  // The choice moved to the file list and back, but the open folder is still marked.
+  QVERIFY(openEntry()->font().bold());
+  QCOMPARE(w().DirectoryListBox1->pathOfItem(w().DirectoryListBox1->pathEntryCount() - 1), local());
+}
+
+void RemoteSafetyTest::specialFilesAreNotOffered() {
+  QVERIFY(writeFileBytes(local() + "/plain.txt", "p"));
+  QCOMPARE(::mkfifo(QFile::encodeName(local() + "/pipe").constData(), 0600), 0);
+  connectTo(m_server.hostAndPort());
+  w().btnRefreshLocal->click();
+  QCOMPARE(items(w().FileListBox1), QStringList{"plain.txt"});
+}
+
+void RemoteSafetyTest::windowsOpenCentred() {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QPoint dialogCentre;
+  m_dialogs->then([&](QDialog& d) {
+    // The queue answers in place of the modal loop: shown here to place it as exec() would.
+    d.show();
+    dialogCentre = d.frameGeometry().center();
+    d.hide();
+    return int(QDialog::Rejected);
+  });
+  w().show();
+  QTRY_VERIFY(m_dialogs->seen.contains("TDlgConnect"));
+  QVERIFY2((w().frameGeometry().center() - screen.center()).manhattanLength() <= 2,
+           qPrintable(QStringLiteral("%1,%2").arg(w().x()).arg(w().y())));
+  QVERIFY((dialogCentre - screen.center()).manhattanLength() <= 2);
+}
+
+void RemoteSafetyTest::temporaryNameOptionIsAProfileKey() {
+  const QString app = m_local->filePath("app/");
+  QVERIFY(writeFileBytes(app + "ftpcon.ini", "[old]\r\nHost=h\r\n"));
+  TDlgConnect dialog(app);
+  // A profile from before the option has it off.
+  dialog.CBProfile->setEditText("old");
+  dialog.CheckTempUpload->setChecked(true);
+  dialog.CBProfileClick();
+  QVERIFY(!dialog.CheckTempUpload->isChecked());
+  dialog.CBProfile->setEditText("safe");
+  dialog.CheckTempUpload->setChecked(true);
+  dialog.btnSaveClick();
+  QVERIFY(TIniFile(app + "ftpcon.ini").ReadBool("safe", "TempUpload", false));
+  dialog.btnNewClick();
+  QVERIFY(!dialog.CheckTempUpload->isChecked());
+  dialog.CBProfile->setEditText("safe");
+  dialog.CBProfileClick();
+  QVERIFY(dialog.CheckTempUpload->isChecked());
+}
+
+void RemoteSafetyTest::uploadUnderATemporaryName() {
+  m_server.addFile("index.html", "old");
+  QVERIFY(writeFileBytes(local() + "/index.html", "new page"));
+  connectTo(m_server.hostAndPort(), true);
+  w().btnRefreshLocal->click();
+  choose(w().FileListBox1, {"index.html"});
+  w().FileListBox1Click();
+  w().BtnXferLocal->click();
+  QCOMPARE(m_ui->texts("error"), QStringList());
+  const QString temporary = FtpClient::temporaryUploadName("index.html");
+  QVERIFY2(m_sent.contains("STOR " + temporary), qPrintable(m_sent.join('|')));
+  QVERIFY(m_sent.contains("RNFR " + temporary));
+  QVERIFY(m_sent.contains("RNTO index.html"));
+  QCOMPARE(readFileBytes(m_server.root() + "/index.html"), QByteArray("new page"));
+  QCOMPARE(QDir(m_server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
+}
+
+void RemoteSafetyTest::disconnectDuringUploadSaysWhatHappened() {
+  // A server that takes the upload's bytes but never says the transfer is complete.
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  std::unique_ptr<QTcpSocket> data;
+  server.handler = [&](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
+    if (line.startsWith("TYPE")) return s.send(session, "200 binary\r\n");
+    if (!line.startsWith("STOR")) return s.defaultHandler(session, line);
+    s.send(session, "150 go ahead\r\n");
+    data = std::make_unique<QTcpSocket>();
+    data->connectToHost(session.dataAddress, session.dataPort);
+    connect(data.get(), &QTcpSocket::readyRead, data.get(), [&] { data->readAll(); });
+  };
+  QVERIFY(writeFileBytes(local() + "/big.bin", QByteArray(2000, 'b')));
+  connectTo(server.hostAndPort());
+  w().btnRefreshLocal->click();
+  choose(w().FileListBox1, {"big.bin"});
+  w().FileListBox1Click();
+  QTimer::singleShot(300, w().BtnDisconnect, &QPushButton::click);
+  w().BtnXferLocal->click();
+  QVERIFY(!w().isConnected());
+  const QStringList lines = statusLines(w());
+  QVERIFY2(lines.contains("Upload of \"big.bin\" stopped: disconnected; the file \"big.bin\" on the server is "
+                          "incomplete or missing"),
+           qPrintable(lines.join('|')));
+}
+
+void RemoteSafetyTest::largeListingSorted() {
+  // Case is ignored and equal names keep the server's order, as one sort of the whole list.
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  QByteArray listing;
+  QStringList expected;
+  for (int i = 2999; i >= 0; --i) {
+    const QByteArray name = (i % 2 ? "File" : "file") + QByteArray::number(i / 2).rightJustified(5, '0');
+    listing += "-rw-r--r-- 1 u g 1 Jan 1 12:00 " + name + "\r\n";
+  }
+  server.listing = listing + "drwxr-xr-x 2 u g 1 Jan 1 12:00 Zeta\r\ndrwxr-xr-x 2 u g 1 Jan 1 12:00 alpha\r\n";
+  for (int i = 0; i < 1500; ++i) {
+    const QByteArray number = QByteArray::number(i).rightJustified(5, '0');
+    // The server sent "File" (odd) before "file" (even) for each number.
+    expected << QString::fromLatin1("File" + number) << QString::fromLatin1("file" + number);
+  }
+  connectTo(server.hostAndPort());
+  QCOMPARE(items(w().LbFileRemote), expected);
+  QCOMPARE(items(w().LbDirRemote), (QStringList{"alpha", "Zeta"}));
+}
+
+void RemoteSafetyTest::unreadablePasswordIsKept() {
+  const QString app = m_local->filePath("app/");
+  const QString key = m_local->filePath("keys/password.key");
+  const PasswordStore store(key);
+  const QString stored = store.protect("secret");
+  QVERIFY(writeFileBytes(app + "pelftp.ini", ("[Connect]\r\nHost=h\r\nPassword=" + stored + "\r\n").toUtf8()));
+  QVERIFY(writeFileBytes(app + "ftpcon.ini", ("[work]\r\nHost=w\r\nPassword=" + stored + "\r\n").toUtf8()));
+  QVERIFY(writeFileBytes(key, "damaged\n"));
+  {
+    TDlgConnect dialog(app, nullptr, store);
+    QCOMPARE(dialog.EditPassword->text(), QString());
+    dialog.CBProfile->setEditText("work");
+    dialog.CBProfileClick();
+    dialog.btnSaveClick();  // saved without typing a password: the stored one stays
+    // Said once, with the key's path.
+    QCOMPARE(m_ui->texts("warning").size(), 1);
+    QVERIFY2(m_ui->texts("warning").first().contains(key), qPrintable(m_ui->texts("warning").first()));
+  }
+  QCOMPARE(TIniFile(app + "pelftp.ini").ReadString("Connect", "Password", ""), stored);
+  QCOMPARE(TIniFile(app + "ftpcon.ini").ReadString("work", "Password", ""), stored);
+  // A password typed in replaces it (here sealed with a new key).
+  QVERIFY(QFile::remove(key));
+  {
+    TDlgConnect dialog(app, nullptr, store);
+    dialog.EditPassword->setFocus();
+    QTest::keyClicks(dialog.EditPassword, "typed");
+  }
+  const QString written = TIniFile(app + "pelftp.ini").ReadString("Connect", "Password", "");
+  QVERIFY(written != stored);
+  QCOMPARE(store.unprotect(written), QStringLiteral("typed"));
+}
+
+QTEST_MAIN(RemoteSafetyTest)
+#include "remote_safety_test.moc"
