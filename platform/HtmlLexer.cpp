@@ -4,7 +4,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cctype>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,10 @@ enum State : int {
 };
 // Set beside InTag and the quoted states while the tag is an opening SCRIPT tag.
 constexpr int kScriptTagFlag = 0x100;
+// The state of a line too long to highlight: this flag and where its shown part starts, in
+// units of kPartUnit bytes from the line's start. The line after it starts in InText.
+constexpr int kLongLineFlag = 0x40000000;
+constexpr int kPartUnit = 1024;
 
 bool isNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ':' ||
@@ -38,28 +45,64 @@ bool startsWithNoCase(const char* text, int length, int at, const char* word) {
   return true;
 }
 
-// Runs of one style, handed to Scintilla in order, with the state noted at every line end.
+// Whether text[i] ends a line (LF, or a CR not followed by LF: Scintilla's line ends). The
+// ranges styled never end between a CR and its LF.
+bool endsLine(const char* text, int i, int length) {
+  return text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n'));
+}
+
+// The position after the end of the line that `from` stands in, or -1 when that line goes on
+// past text[.., length).
+int afterLineEnd(const char* text, int from, int length) {
+  for (int i = from; i < length; ++i)
+    if (endsLine(text, i, length)) return i + 1;
+  return -1;
+}
+
+// Runs of one style over text[0, length), gathered and handed to Scintilla in blocks (one
+// message per block instead of one per run: each message makes Scintilla work out what to
+// repaint), with the state noted at every line end.
 class Styler {
 public:
-  Styler(QsciLexerCustom& lexer, QsciScintilla& editor, int start, int firstLine)
-      : m_lexer(lexer), m_editor(editor), m_at(start), m_line(firstLine) {
-    m_lexer.startStyling(start);
+  Styler(QsciScintilla& editor, const char* text, int length, int start, int firstLine)
+      : m_editor(editor), m_text(text), m_length(length), m_line(firstLine) {
+    m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+    m_styles.reserve(kBlock);
   }
-  // Styles `length` bytes of `text` (starting at the styler's position) in `style`; each line
-  // end passed gets `state`.
-  void add(const char* text, int from, int length, int style, int state) {
+  ~Styler() { flush(); }
+  // Styles `length` bytes from `from` on in `style`; each line ending among them gets `state`.
+  void add(int from, int length, int style, int state) {
     if (length <= 0) return;
     for (int i = from; i < from + length; ++i)
-      if (text[i] == '\n') m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
-    m_lexer.setStyling(length, style);
-    m_at += length;
+      if (endsLine(m_text, i, m_length)) setLineState(state);
+    m_styles.append(length, char(style));
+    if (m_styles.size() >= kBlock) flush();
+  }
+  // A whole line: `lengths` bytes in each of `styles` in turn, its end in `state`.
+  void addLine(std::initializer_list<std::pair<int, int>> runs, int state) {
+    flush();
+    for (const auto& [length, style] : runs)
+      if (length > 0)
+        m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(length), long(style));
+    setLineState(state);
   }
 
 private:
-  QsciLexerCustom& m_lexer;
+  static constexpr int kBlock = 64 * 1024;
+  void setLineState(int state) {
+    m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
+  }
+  void flush() {
+    if (m_styles.isEmpty()) return;
+    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()),
+                           m_styles.constData());
+    m_styles.clear();
+  }
   QsciScintilla& m_editor;
-  int m_at;
+  const char* m_text;
+  int m_length;
   int m_line;
+  QByteArray m_styles;
 };
 
 }  // namespace
@@ -72,32 +115,63 @@ HtmlLexer::HtmlLexer(QObject* parent) : QsciLexerCustom(parent) {
 }
 
 QString HtmlLexer::description(int style) const {
-  static const char* const names[StyleCount] = {"Text",      "Bracket", "Tag",    "Unknown tag", "Attribute",
-                                                "Value",     "Comment", "Entity", "Script tag",  "Script"};
+  static const char* const names[StyleCount] = {"Text",
+                                                "Bracket",
+                                                "Tag",
+                                                "Unknown tag",
+                                                "Attribute",
+                                                "Value",
+                                                "Comment",
+                                                "Entity",
+                                                "Script tag",
+                                                "Script",
+                                                "Hidden part of a long line"};
   return style >= 0 && style < StyleCount ? QString::fromLatin1(names[style]) : QString();
 }
 
 bool HtmlLexer::isKnownTag(const QByteArray& name) const { return m_knownTags.contains(name.toLower()); }
 
-void HtmlLexer::styleText(int start, int end) {
-  QsciScintilla* ed = editor();
-  if (!ed || end <= start) return;
-  // Always from the start of a line, in the state the line before ended in.
-  const int firstLine = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
-  start = int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine)));
-  int state = firstLine > 0 ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine - 1))) : InText;
-  const int length = end - start;
-  const char* text = reinterpret_cast<const char*>(ed->SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(length)));
-  if (!text) return;
-  Styler out(*this, *ed, start, firstLine);
+int HtmlLexer::shownPartStart(int line) const {
+  const QsciScintilla* ed = editor();
+  if (!ed) return 0;
+  const int lineStart =
+      int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int state = int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+  return state & kLongLineFlag ? lineStart + (state & ~kLongLineFlag) * kPartUnit : lineStart;
+}
 
+int HtmlLexer::partStartForCaret(int line) const {
+  const QsciScintilla* ed = editor();
+  if (!ed) return 0;
+  const int lineStart =
+      int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int lineEnd =
+      lineStart + int(ed->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, static_cast<unsigned long>(line)));
+  const int latest = qMax(lineStart, lineEnd - LongLinePart);
+  const int start = qBound(lineStart, shownPartStart(line), latest);
+  const int caret = int(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+  if (caret < lineStart || caret > lineEnd) return start;
+  const int margin = LongLinePart / 4;
+  const bool nearStart = caret < start + margin && start > lineStart;
+  const bool nearEnd = caret > start + LongLinePart - margin && start < latest;
+  if (!nearStart && !nearEnd) return start;
+  const int centred = qBound(lineStart, caret - LongLinePart / 2, latest);
+  return lineStart + (centred - lineStart) / kPartUnit * kPartUnit;
+}
+
+namespace {
+
+// Styles text[from, to), which holds whole lines (the last one maybe cut at `to`), starting
+// in `state`; answers the state at `to`.
+int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int state, Styler& out) {
+  using enum HtmlLexer::Style;
+  const int length = to;
   bool scriptTag = state & kScriptTagFlag;
   state &= ~kScriptTagFlag;
   auto tagState = [&](int s) { return scriptTag ? (s | kScriptTagFlag) : s; };
   // A run up to `stop` of `style` in which the lexer stays in `during`.
   auto run = [&](int& i, int stop, int style, int during) {
-    out.add(text, i, stop - i, style, during);
+    out.add(i, stop - i, style, during);
     i = stop;
   };
   auto find = [&](int from, const char* what) {
@@ -106,19 +180,25 @@ void HtmlLexer::styleText(int start, int end) {
     return at == std::string_view::npos ? -1 : from + int(at);
   };
 
-  int i = 0;
+  int i = from;
   while (i < length) {
     switch (state) {
       case InComment: {
         const int close = find(i, "-->");
-        if (close < 0) return run(i, length, Comment, InComment);
+        if (close < 0) {
+          run(i, length, Comment, InComment);
+          return InComment;
+        }
         run(i, close + 3, Comment, InComment);
         state = InText;
         break;
       }
       case InDeclaration: {
         const int close = find(i, ">");
-        if (close < 0) return run(i, length, Comment, InDeclaration);
+        if (close < 0) {
+          run(i, length, Comment, InDeclaration);
+          return InDeclaration;
+        }
         run(i, close + 1, Comment, InDeclaration);
         state = InText;
         break;
@@ -135,7 +215,10 @@ void HtmlLexer::styleText(int start, int end) {
         const char quote = state == InDoubleQuoted ? '"' : '\'';
         int close = i;
         while (close < length && text[close] != quote) ++close;
-        if (close == length) return run(i, length, Value, tagState(state));
+        if (close == length) {
+          run(i, length, Value, tagState(state));
+          return tagState(state);
+        }
         run(i, close + 1, Value, tagState(state));
         state = InTag;
         break;
@@ -165,8 +248,8 @@ void HtmlLexer::styleText(int start, int end) {
           }
         } else {
           int stop = i + 1;
-          while (stop < length && !isBlank(text[stop]) && text[stop] != '=' && text[stop] != '>' &&
-                 text[stop] != '"' && text[stop] != '\'' && text[stop] != '<' &&
+          while (stop < length && !isBlank(text[stop]) && text[stop] != '=' && text[stop] != '>' && text[stop] != '"' &&
+                 text[stop] != '\'' && text[stop] != '<' &&
                  !(text[stop] == '/' && stop + 1 < length && text[stop + 1] == '>'))
             ++stop;
           run(i, stop, Attribute, tagState(InTag));
@@ -190,7 +273,7 @@ void HtmlLexer::styleText(int start, int end) {
           const bool script = name.compare("script", Qt::CaseInsensitive) == 0;
           scriptTag = script && !closing;
           state = InTag;
-          run(i, stop, script ? ScriptTag : (isKnownTag(name) ? TagName : UnknownTag), tagState(InTag));
+          run(i, stop, script ? ScriptTag : (lexer.isKnownTag(name) ? TagName : UnknownTag), tagState(InTag));
         } else if (c == '&') {
           int stop = i + 1;
           while (stop < length && (isNameChar(text[stop]) || text[stop] == '#')) ++stop;
@@ -206,5 +289,58 @@ void HtmlLexer::styleText(int start, int end) {
         break;
       }
     }
+  }
+  return tagState(state);
+}
+
+}  // namespace
+
+void HtmlLexer::styleText(int start, int end) {
+  QsciScintilla* ed = editor();
+  if (!ed || end <= start) return;
+  const auto send = [ed](unsigned int message, long argument) {
+    return int(ed->SendScintilla(message, static_cast<unsigned long>(argument)));
+  };
+  // Always from the start of a line, in the state the line before ended in.
+  const int firstLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
+  start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+  int state = firstLine > 0 ? send(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1) : InText;
+  if (state & kLongLineFlag) state = InText;
+  // Not between the CR and the LF of a line end.
+  if (end < send(QsciScintillaBase::SCI_GETLENGTH, 0) && send(QsciScintillaBase::SCI_GETCHARAT, end) == '\n') ++end;
+  const int length = end - start;
+  const char* text = reinterpret_cast<const char*>(ed->SendScintilla(
+      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(length)));
+  if (!text) return;
+  Styler out(*ed, text, length, start, firstLine);
+  int i = 0;
+  while (i < length) {
+    // The short lines from i on, up to the end of the range or a line that is too long.
+    int shortEnd = i;
+    int longEnd = -1;
+    while (shortEnd < length) {
+      int next = afterLineEnd(text, shortEnd, length);
+      if (next < 0) {  // the last line may go on past the range: its real end counts
+        const int line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, start + shortEnd);
+        next =
+            send(QsciScintillaBase::SCI_POSITIONFROMLINE, line) + send(QsciScintillaBase::SCI_LINELENGTH, line) - start;
+      }
+      if (next - shortEnd > LongestStyledLine) {
+        longEnd = next;
+        break;
+      }
+      shortEnd = qMin(next, length);
+    }
+    if (shortEnd > i) state = lexLines(*this, text, i, shortEnd, state, out);
+    if (longEnd < 0) break;
+    // A line too long to highlight: plain text, whole, most of it hidden; the next line
+    // starts afresh.
+    const int lineStart = start + shortEnd;
+    const int partStart = partStartForCaret(send(QsciScintillaBase::SCI_LINEFROMPOSITION, lineStart));
+    const int partEnd = qMin(start + longEnd, partStart + LongLinePart + kPartUnit);
+    out.addLine({{partStart - lineStart, Hidden}, {partEnd - partStart, Text}, {start + longEnd - partEnd, Hidden}},
+                kLongLineFlag | (partStart - lineStart) / kPartUnit);
+    state = InText;
+    i = longEnd;
   }
 }

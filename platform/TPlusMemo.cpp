@@ -19,6 +19,7 @@
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
+#include "platform/HtmlLexer.h"
 
 namespace {
 // Background styling works in slices this long, so a key pressed meanwhile waits at most
@@ -62,6 +63,9 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   // its position (the accessibility hook counts characters from the start).
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    if (updated & SC_UPDATE_SELECTION) scheduleLongLinePartCheck();
+  });
 
   // Word separators: tab, blank, ",", ".", ":", ";" (and the line ends).
   QByteArray wordChars;
@@ -254,6 +258,7 @@ void TPlusMemo::scheduleScrollToCaret() {
       this,
       [this] {
         m_scrollPending = false;
+        styleThroughCaretLine();
         SendScintilla(SCI_CHOOSECARETX);
         SendScintilla(SCI_SCROLLCARET);
       },
@@ -489,12 +494,49 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   m_highlighterKind = kind;
   setLexer(m_lexer);
   delete old;
+  if (m_highlighterKind == Highlighter::Html)
+    SendScintilla(SCI_STYLESETVISIBLE, static_cast<unsigned long>(HtmlLexer::Hidden), 0L);
   forgetEditsForStyling();
   if (m_lexer) m_styleTimer->start();
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   emit highlighterChanged();
+}
+
+// Scintilla lays out the caret's line to scroll it into view with the styles it has then:
+// a very long line not yet styled would be laid out whole (seconds for 10 MB), so it is
+// styled first, as the repaint would do right after.
+void TPlusMemo::styleThroughCaretLine() {
+  if (!m_lexer) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()));
+  const int lineEnd = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+  if (endStyled() < lineEnd) colourise(*this, endStyled(), lineEnd);
+}
+
+// The caret moved: on a line too long to highlight, the part shown follows it (see
+// HtmlLexer::LongLinePart). Checked once the command that moved it is done.
+void TPlusMemo::scheduleLongLinePartCheck() {
+  if (m_partCheckPending || m_highlighterKind != Highlighter::Html) return;
+  m_partCheckPending = true;
+  QMetaObject::invokeMethod(this, &TPlusMemo::moveLongLinePartToCaret, Qt::QueuedConnection);
+}
+
+void TPlusMemo::moveLongLinePartToCaret() {
+  m_partCheckPending = false;
+  auto* lexer = dynamic_cast<HtmlLexer*>(m_lexer);
+  if (!lexer) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()));
+  const long length = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line));
+  if (length <= HtmlLexer::LongestStyledLine || lexer->partStartForCaret(int(line)) == lexer->shownPartStart(int(line)))
+    return;
+  const int lineStart = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int lineEnd = lineStart + int(length);
+  // Only this line's styles change: what was styled after it stays styled.
+  const int styledBefore = endStyled();
+  colourise(*this, lineStart, lineEnd);
+  if (styledBefore > lineEnd) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styledBefore), 0L);
+  SendScintilla(SCI_SCROLLCARET);
 }
 
 void TPlusMemo::beginBatch() {

@@ -127,6 +127,9 @@ private:
   int endStyled() const;
   int lineStartAfter(int position) const;
   void scheduleScrollToCaret();
+  void scheduleLongLinePartCheck();
+  void styleThroughCaretLine();
+  void moveLongLinePartToCaret();
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;
@@ -135,6 +138,7 @@ private:
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;
+  bool m_partCheckPending = false;
   bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
