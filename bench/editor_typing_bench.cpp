@@ -153,6 +153,7 @@ void BM_Command(benchmark::State& state) {
   QsciScintilla* editor = &sharedEditor(state.range(1) != 0, int(state.range(2)), state.range(3) != 0);
   editor->setFocus();
   double worst = 0;
+  double first = -1;
   double cpu = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -162,12 +163,15 @@ void BM_Command(benchmark::State& state) {
     settle(*editor);
     const double seconds = clock.nsecsElapsed() / 1e9;
     cpu += cpuSeconds() - cpuBefore;
+    if (first < 0) first = seconds;
     worst = std::max(worst, seconds);
     state.SetIterationTime(seconds);
   }
   state.SetLabel(std::string(command.name) + (state.range(1) ? " orvane" : " bare") +
                  (state.range(3) ? " one-line" : ""));
   state.counters["worst_ms"] = worst * 1000;
+  // The first command after opening may pay for moving the buffer's gap to the caret.
+  state.counters["first_ms"] = first * 1000;
   state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
 }
 

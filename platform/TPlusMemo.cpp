@@ -9,6 +9,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -51,9 +53,21 @@ void colourise(TPlusMemo& memo, int from, int to) {
   }
 }
 
+// QScintilla's accessibility interface reports the caret to assistive tools after every
+// move by counting the characters from the start of the text: a quarter of a second per key
+// in the middle of a 50 MB page. Qt creates that interface on the first focus change even
+// when no assistive tool listens; the editor then gets Qt's plain one instead.
+QAccessibleInterface* plainAccessibleWhileNoToolListens(const QString& className, QObject* object) {
+  if (className != QLatin1String("TPlusMemo") || QAccessible::isActive() || !object || !object->isWidgetType())
+    return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 }  // namespace
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
+  static const bool plainAccessibleInstalled = (QAccessible::installFactory(plainAccessibleWhileNoToolListens), true);
+  Q_UNUSED(plainAccessibleInstalled);
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
   // Enter and every inserted block use CR LF. Text from other programs is brought to CR LF
   // in fromMimeData; bytes from our own editors go in unchanged.
@@ -63,6 +77,9 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   // its position (the accessibility hook counts characters from the start).
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+  // QScintilla reports the caret's column after every move, counting from the line's start:
+  // on a line of megabytes that costs milliseconds per key, and nothing here uses it.
+  disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
     if (updated & SC_UPDATE_SELECTION) scheduleLongLinePartCheck();
   });
@@ -307,8 +324,10 @@ void TPlusMemo::replaceSelection(const QByteArray& text) {
 QByteArray TPlusMemo::selectedBytes() const {
   const int a = selStart();
   const int c = caretPosition();
-  const char* buffer = characterPointer();
-  return QByteArray(buffer + qMin(a, c), qAbs(c - a));
+  // The range alone: asking for the whole buffer would move the gap to its end.
+  const auto* range = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(qMin(a, c)), static_cast<long>(qAbs(c - a))));
+  return QByteArray(range, qAbs(c - a));
 }
 
 const char* TPlusMemo::characterPointer() const {
@@ -566,6 +585,24 @@ void TPlusMemo::applyWrapPolicy() {
   if (wrap != wrapActive()) SendScintilla(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
   // Wrapped text needs no horizontal scroll bar.
   SendScintilla(SCI_SETHSCROLLBAR, wrap ? 0L : 1L);
+}
+
+// Qt asks for the text around the caret after every move. Scintilla answers with the caret's
+// paragraph (the text between blank lines): on a large page with no blank lines, or on one
+// very long line, that is megabytes copied and converted per key. Input methods need only
+// the caret's neighbourhood: at most kSurroundingBytes on either side, within its line.
+QVariant TPlusMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition) return QsciScintilla::inputMethodQuery(query);
+  constexpr int kSurroundingBytes = 1024;
+  const int caret = caretPosition();
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+  const int from = qMax(int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))), caret - kSurroundingBytes);
+  const int to = qMin(int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))), caret + kSurroundingBytes);
+  // The range alone: asking for the whole buffer would move the gap to its end.
+  const auto* text = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+  if (query == Qt::ImCursorPosition) return int(QString::fromUtf8(text, caret - from).size());
+  return QString::fromUtf8(text, to - from);
 }
 
 void TPlusMemo::keyPressEvent(QKeyEvent* event) {

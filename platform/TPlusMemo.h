@@ -103,6 +103,8 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Input methods are told about the text near the caret only (see TPlusMemo.cpp).
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Clipboard and drags: our own format carries the exact bytes beside the text.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
