@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <ctime>
+#include <malloc.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -238,13 +239,22 @@ void BM_MemoryPerByte(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
       const qint64 bytes = qint64(sizes[i]) << 20;
       const QString path = makePage(bytes);
+      // Memory freed by the editors measured before goes back to the system first, so it is
+      // not counted in or out of this one.
+      malloc_trim(0);
       const long before = rssKiB();
       resetPeak();
       auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
       show(*editor);
+      // Editing: a key typed and taken back.
+      QTest::keyClick(editor.get(), Qt::Key_X);
+      settle(*editor);
+      editor->undo();
       editor->grab();
+      const double peakBytes = (peakKiB() - before) * 1024.0;
+      malloc_trim(0);
       steady[i] = (rssKiB() - before) * 1024.0 / bytes;
-      peak[i] = (peakKiB() - before) * 1024.0 / bytes;
+      peak[i] = peakBytes / bytes;
     }
   }
   state.SetLabel(state.range(0) ? "orvane" : "bare");

@@ -394,7 +394,11 @@ void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
   const qint64 finalLength = textLength() + expectedBytes;
   if (finalLength > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
   if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + 1));
+  // Room for the first edits too: a buffer filled to the last byte is copied whole, text
+  // and styles, on the first key (a second of page faults on 50 MB, and twice the memory
+  // for that moment).
+  const qint64 room = qMin(finalLength / 16 + 4096, qint64(std::numeric_limits<int>::max()) - finalLength - 1);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + room));
   QByteArray piece(kLoadPiece, Qt::Uninitialized);
   for (;;) {
     const qint64 got = file.read(piece.data(), piece.size());
