@@ -3,11 +3,9 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <cctype>
-#include <cstring>
-#include <initializer_list>
 #include <string_view>
-#include <utility>
+
+#include "platform/LexerRuns.h"
 
 namespace {
 
@@ -33,23 +31,7 @@ bool isNameChar(char c) {
          c == '_' || c == '.';
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool startsWithNoCase(const char* text, int length, int at, const char* word) {
-  for (int i = 0; word[i]; ++i) {
-    if (at + i >= length) return false;
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  }
-  return true;
-}
-
-// Whether text[i] ends a line (LF, or a CR not followed by LF: Scintilla's line ends). The
-// ranges styled never end between a CR and its LF.
-bool endsLine(const char* text, int i, int length) {
-  return text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n'));
-}
 
 // The position after the end of the line that `from` stands in, or -1 when that line goes on
 // past text[.., length).
@@ -58,52 +40,6 @@ int afterLineEnd(const char* text, int from, int length) {
     if (endsLine(text, i, length)) return i + 1;
   return -1;
 }
-
-// Runs of one style over text[0, length), gathered and handed to Scintilla in blocks (one
-// message per block instead of one per run: each message makes Scintilla work out what to
-// repaint), with the state noted at every line end.
-class Styler {
-public:
-  Styler(QsciScintilla& editor, const char* text, int length, int start, int firstLine)
-      : m_editor(editor), m_text(text), m_length(length), m_line(firstLine) {
-    m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
-    m_styles.reserve(kBlock);
-  }
-  ~Styler() { flush(); }
-  // Styles `length` bytes from `from` on in `style`; each line ending among them gets `state`.
-  void add(int from, int length, int style, int state) {
-    if (length <= 0) return;
-    for (int i = from; i < from + length; ++i)
-      if (endsLine(m_text, i, m_length)) setLineState(state);
-    m_styles.append(length, char(style));
-    if (m_styles.size() >= kBlock) flush();
-  }
-  // A whole line: `lengths` bytes in each of `styles` in turn, its end in `state`.
-  void addLine(std::initializer_list<std::pair<int, int>> runs, int state) {
-    flush();
-    for (const auto& [length, style] : runs)
-      if (length > 0)
-        m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(length), long(style));
-    setLineState(state);
-  }
-
-private:
-  static constexpr int kBlock = 64 * 1024;
-  void setLineState(int state) {
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
-  }
-  void flush() {
-    if (m_styles.isEmpty()) return;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()),
-                           m_styles.constData());
-    m_styles.clear();
-  }
-  QsciScintilla& m_editor;
-  const char* m_text;
-  int m_length;
-  int m_line;
-  QByteArray m_styles;
-};
 
 }  // namespace
 
@@ -163,7 +99,7 @@ namespace {
 
 // Styles text[from, to), which holds whole lines (the last one maybe cut at `to`), starting
 // in `state`; answers the state at `to`.
-int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int state, Styler& out) {
+int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int state, LexerRuns& out) {
   using enum HtmlLexer::Style;
   const int length = to;
   bool scriptTag = state & kScriptTagFlag;
@@ -171,7 +107,7 @@ int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int sta
   auto tagState = [&](int s) { return scriptTag ? (s | kScriptTagFlag) : s; };
   // A run up to `stop` of `style` in which the lexer stays in `during`.
   auto run = [&](int& i, int stop, int style, int during) {
-    out.add(i, stop - i, style, during);
+    out.add(text, i, stop - i, style, during);
     i = stop;
   };
   auto find = [&](int from, const char* what) {
@@ -264,7 +200,7 @@ int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int sta
         } else if (c == '<' && i + 1 < length && (text[i + 1] == '!' || text[i + 1] == '?')) {
           state = InDeclaration;
           run(i, i + 2, Comment, InDeclaration);
-        } else if (c == '<' && i + 1 < length && (isLetter(text[i + 1]) || text[i + 1] == '/')) {
+        } else if (c == '<' && i + 1 < length && (isAsciiLetter(text[i + 1]) || text[i + 1] == '/')) {
           const bool closing = text[i + 1] == '/';
           run(i, i + (closing ? 2 : 1), Bracket, InText);
           int stop = i;
@@ -302,17 +238,13 @@ void HtmlLexer::styleText(int start, int end) {
     return int(ed->SendScintilla(message, static_cast<unsigned long>(argument)));
   };
   // Always from the start of a line, in the state the line before ended in.
-  const int firstLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
-  start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
-  int state = firstLine > 0 ? send(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1) : InText;
-  if (state & kLongLineFlag) state = InText;
-  // Not between the CR and the LF of a line end.
-  if (end < send(QsciScintillaBase::SCI_GETLENGTH, 0) && send(QsciScintillaBase::SCI_GETCHARAT, end) == '\n') ++end;
-  const int length = end - start;
-  const char* text = reinterpret_cast<const char*>(ed->SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(length)));
+  const LexerSpan span = lexerSpan(*ed, start, end, InText);
+  const char* text = span.text;
+  const int length = span.length;
+  start = span.start;
   if (!text) return;
-  Styler out(*ed, text, length, start, firstLine);
+  int state = span.stateBefore & kLongLineFlag ? int(InText) : span.stateBefore;
+  LexerRuns out(*ed, span);
   int i = 0;
   while (i < length) {
     // The short lines from i on, up to the end of the range or a line that is too long.
