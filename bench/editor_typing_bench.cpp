@@ -235,6 +235,18 @@ void BM_MemoryPerByte(benchmark::State& state) {
   double steady[3] = {};
   double peak[3] = {};
   const int sizes[3] = {10, 20, 40};
+  // The editors sit in a window shown beforehand, as in the program's main window: that
+  // window's buffer and Qt's first-use caches are not the document's memory.
+  QWidget host;
+  host.resize(1000, 800);
+  host.show();
+  const auto inHost = [&](const QString& path) {
+    auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
+    editor->setParent(&host);
+    show(*editor);
+    return editor;
+  };
+  inHost(makePage(1 << 20))->repaint();
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       const qint64 bytes = qint64(sizes[i]) << 20;
@@ -244,13 +256,13 @@ void BM_MemoryPerByte(benchmark::State& state) {
       malloc_trim(0);
       const long before = rssKiB();
       resetPeak();
-      auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
-      show(*editor);
+      auto editor = inHost(path);
       // Editing: a key typed and taken back.
       QTest::keyClick(editor.get(), Qt::Key_X);
       settle(*editor);
       editor->undo();
-      editor->grab();
+      // Painted into the window's own buffer: a grab() would add a picture of the window.
+      editor->repaint();
       const double peakBytes = (peakKiB() - before) * 1024.0;
       malloc_trim(0);
       steady[i] = (rssKiB() - before) * 1024.0 / bytes;
