@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/NameBytes.h"
 #include "platform/ftp/FtpDataChannel.h"
 
 // ---------------------------------------------------------------- helpers
@@ -171,7 +172,7 @@ void FtpClient::cancel() {
 static QString controlCharacterRefusal(const QString& commandText, const QString& shown) {
   for (const QChar c : commandText) {
     if (c.unicode() >= 0x20 && c.unicode() != 0x7f) continue;
-    QString visible = shown;
+    QString visible = visibleName(shown);
     visible.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     return QStringLiteral("Not sent: \"%1\" holds a line break or another control character").arg(visible);
   }
@@ -182,8 +183,9 @@ void FtpClient::sendLine(const QString& text, const QString& shown) {
   // A CR or LF inside a name would end the command early and start another one.
   const QString refusal = controlCharacterRefusal(text, shown);
   if (!refusal.isEmpty()) throw FtpError(refusal);
-  emit status(shown);
-  m_control->write(text.toUtf8() + "\r\n");
+  emit status(visibleName(shown));
+  // Names go back as the server's own bytes, UTF-8 or not.
+  m_control->write(nameToBytes(text) + "\r\n");
 }
 
 void FtpClient::controlReadyRead() {
@@ -204,7 +206,7 @@ void FtpClient::controlReadyRead() {
     return;
   }
   for (const FtpReply& reply : replies) {
-    for (const QString& line : reply.lines) emit status(line);
+    for (const QString& line : reply.lines) emit status(visibleName(line));
     if (reply.code == 0) continue;  // not a reply: shown only
     if (m_busy) {
       m_replies.append(reply);
