@@ -544,7 +544,14 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       if (ex.source->atEnd() && data->bytesToWrite() == 0 && data->encryptedBytesToWrite() == 0)
         data->disconnectFromHost();  // end of file for the server
     }
-    if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
+    if (data->state() == QAbstractSocket::UnconnectedState ||
+        data->error() == QAbstractSocket::RemoteHostClosedError) {
+      // The server ended the stream. After a TLS close_notify Qt keeps our side of the TCP
+      // connection open, and a server that waits for it to close before its final reply
+      // (vsftpd) would wait for ever: close it now, everything having been read.
+      data->abort();
+      dataClosed = true;
+    }
   };
 
   bool serverFailed = false;  // the server itself ended the transfer with a failure reply
@@ -583,7 +590,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
           fail(ex.kind, channel->failure());
         }
       }
-      if (data) pump();
+      if (data && !dataClosed) pump();
       if (final && (dataClosed || (!data && !preliminary))) break;
       waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
                    QStringLiteral("Timed out waiting for the data connection"), ex.kind);
