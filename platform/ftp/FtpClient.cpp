@@ -524,14 +524,17 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       emit packetReceived(done, ex.total);
   };
 
+  // Received bytes pass through one buffer kept for the whole transfer: taking each piece
+  // as a new array (readAll) made the socket allocate and fault in fresh memory every time.
+  QByteArray received(ex.sink ? kChunk : 0, Qt::Uninitialized);
   auto pump = [&] {
     if (ex.sink) {
-      const QByteArray bytes = data->readAll();
-      if (!bytes.isEmpty()) {
-        if (!writeAll(*ex.sink, bytes)) fail(ex.kind, ex.sink->errorString());
-        done += bytes.size();
-        progress(false);
+      qint64 n = 0;
+      while ((n = data->read(received.data(), received.size())) > 0) {
+        if (!writeAll(*ex.sink, received.constData(), n)) fail(ex.kind, ex.sink->errorString());
+        done += n;
       }
+      progress(false);
     } else {
       data->readAll();
     }
@@ -610,12 +613,12 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
 // How long an abort waits for the server's possible second answer.
 constexpr int kAbortSecondReplyMs = 1500;
 
-bool FtpClient::writeAll(QIODevice& target, const QByteArray& bytes) {
+bool FtpClient::writeAll(QIODevice& target, const char* bytes, qint64 size) {
   // A short write is tried again: the next attempt fails with the system's reason (a full
   // disk), which the first one did not report.
   qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 n = target.write(bytes.constData() + written, bytes.size() - written);
+  while (written < size) {
+    const qint64 n = target.write(bytes + written, size - written);
     if (n <= 0) return false;
     written += n;
   }

@@ -239,7 +239,7 @@ protected:
   FtpReply runDataExchange(DataExchange& exchange);
 
   // Writes every byte; false when the device refuses (its errorString() says why).
-  static bool writeAll(QIODevice& target, const QByteArray& bytes);
+  static bool writeAll(QIODevice& target, const char* bytes, qint64 size);
   // Resets the data connection and sends "ABOR", taking the server's answers to it.
   void abortOnServer(FtpDataChannel& channel, FtpOperation kind);
   // True when a reply is waiting or arrives within `ms` (no failure when none does).
