@@ -3,8 +3,9 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <cctype>
 #include <string_view>
+
+#include "platform/LexerRuns.h"
 
 namespace {
 
@@ -26,41 +27,7 @@ bool isNameChar(char c) {
          c == '_' || c == '.';
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool startsWithNoCase(const char* text, int length, int at, const char* word) {
-  for (int i = 0; word[i]; ++i) {
-    if (at + i >= length) return false;
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  }
-  return true;
-}
-
-// Runs of one style, handed to Scintilla in order, with the state noted at every line end.
-class Styler {
-public:
-  Styler(QsciLexerCustom& lexer, QsciScintilla& editor, int start, int firstLine)
-      : m_lexer(lexer), m_editor(editor), m_at(start), m_line(firstLine) {
-    m_lexer.startStyling(start);
-  }
-  // Styles `length` bytes of `text` (starting at the styler's position) in `style`; each line
-  // end passed gets `state`.
-  void add(const char* text, int from, int length, int style, int state) {
-    if (length <= 0) return;
-    for (int i = from; i < from + length; ++i)
-      if (text[i] == '\n') m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
-    m_lexer.setStyling(length, style);
-    m_at += length;
-  }
-
-private:
-  QsciLexerCustom& m_lexer;
-  QsciScintilla& m_editor;
-  int m_at;
-  int m_line;
-};
 
 }  // namespace
 
@@ -83,14 +50,12 @@ void HtmlLexer::styleText(int start, int end) {
   QsciScintilla* ed = editor();
   if (!ed || end <= start) return;
   // Always from the start of a line, in the state the line before ended in.
-  const int firstLine = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
-  start = int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine)));
-  int state = firstLine > 0 ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine - 1))) : InText;
-  const int length = end - start;
-  const char* text = reinterpret_cast<const char*>(ed->SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(length)));
+  const LexerSpan span = lexerSpan(*ed, start, end, InText);
+  const char* text = span.text;
+  const int length = span.length;
   if (!text) return;
-  Styler out(*this, *ed, start, firstLine);
+  LexerRuns out(*this, *ed, span.start, span.firstLine);
+  int state = span.stateBefore;
 
   bool scriptTag = state & kScriptTagFlag;
   state &= ~kScriptTagFlag;
@@ -181,7 +146,7 @@ void HtmlLexer::styleText(int start, int end) {
         } else if (c == '<' && i + 1 < length && (text[i + 1] == '!' || text[i + 1] == '?')) {
           state = InDeclaration;
           run(i, i + 2, Comment, InDeclaration);
-        } else if (c == '<' && i + 1 < length && (isLetter(text[i + 1]) || text[i + 1] == '/')) {
+        } else if (c == '<' && i + 1 < length && (isAsciiLetter(text[i + 1]) || text[i + 1] == '/')) {
           const bool closing = text[i + 1] == '/';
           run(i, i + (closing ? 2 : 1), Bracket, InText);
           int stop = i;

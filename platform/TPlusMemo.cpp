@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -165,6 +166,27 @@ void TPlusMemo::paste() {
   SendScintilla(SCI_BEGINUNDOACTION);
   replaceSelection(bytes);
   SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TPlusMemo::mousePressEvent(QMouseEvent* event) {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
+    QsciScintilla::mousePressEvent(event);
+    return;
+  }
+  // Scintilla's own middle-click paste would turn every line end into CR LF.
+  event->accept();
+  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
+  if (!data || !canInsertFromMimeData(data) || isReadOnly()) return;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(data, rectangular);
+  const QPoint point = event->position().toPoint();
+  const int at = int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
+  SendScintilla(SCI_BEGINUNDOACTION);
+  setAnchorAndCaret(at, at);
+  replaceSelection(bytes);
+  SendScintilla(SCI_ENDUNDOACTION);
+  setFocus();
 }
 
 bool TPlusMemo::isOwnBytesDrop(const QDropEvent* event) const {

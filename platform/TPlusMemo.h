@@ -108,6 +108,8 @@ protected:
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
   // A drag of our own bytes is put in by us: Scintilla's drop would rewrite its line ends.
   void dropEvent(QDropEvent* event) override;
+  // A middle click pastes the primary selection through the same byte path as Paste.
+  void mousePressEvent(QMouseEvent* event) override;
 
 private:
   void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,

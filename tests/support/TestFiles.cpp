@@ -26,7 +26,9 @@ QByteArray readFileBytes(const QString& path) {
 }
 
 bool copyEditorDataFiles(const QString& folder) {
-  const QDir data(qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/editor/data"));
+  // CTest names the source folder; a benchmark started by hand finds the one it was built from.
+  const QString source = qEnvironmentVariable("ORVANE_SOURCE_DIR", QStringLiteral(ORVANE_SOURCE_DIR_AT_BUILD));
+  const QDir data(source + QStringLiteral("/editor/data"));
   const QStringList names = data.entryList(QDir::Files);
   if (names.isEmpty()) return false;
   for (const QString& name : names)
