@@ -6,31 +6,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cctype>
+#include <initializer_list>
+#include <utility>
 
-class LexerRuns {
-public:
-  LexerRuns(QsciLexerCustom& lexer, QsciScintilla& editor, int start, int firstLine)
-      : m_lexer(lexer), m_editor(editor), m_line(firstLine) {
-    m_lexer.startStyling(start);
-  }
-  // Styles `length` bytes of `text` (from the runs' position on) in `style`; each line end
-  // passed gets `state`.
-  void add(const char* text, int from, int length, int style, int state) {
-    if (length <= 0) return;
-    for (int i = from; i < from + length; ++i)
-      if (text[i] == '\n')
-        m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
-    m_lexer.setStyling(length, style);
-  }
-
-private:
-  QsciLexerCustom& m_lexer;
-  QsciScintilla& m_editor;
-  int m_line;
-};
-
-// The text a lexer is asked to style, widened to whole lines, and the state the line before
-// it ended in.
+// The text a lexer is asked to style, widened to whole lines (and never ending between the
+// CR and the LF of a line end), and the state the line before it ended in.
 struct LexerSpan {
   const char* text = nullptr;
   int start = 0;
@@ -48,11 +28,65 @@ inline LexerSpan lexerSpan(QsciScintilla& ed, int start, int end, int firstState
       span.firstLine > 0
           ? int(ed.SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(span.firstLine - 1)))
           : firstState;
+  if (end < ed.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) &&
+      ed.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(end)) == '\n')
+    ++end;
   span.length = end - span.start;
   span.text = reinterpret_cast<const char*>(ed.SendScintilla(
       QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(span.start), static_cast<long>(span.length)));
   return span;
 }
+
+// Whether text[i] of a span `length` long ends a line (LF, or a CR not followed by LF:
+// Scintilla's line ends).
+inline bool endsLine(const char* text, int i, int length) {
+  return text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n'));
+}
+
+class LexerRuns {
+public:
+  LexerRuns(QsciScintilla& editor, const LexerSpan& span)
+      : m_editor(editor), m_length(span.length), m_line(span.firstLine) {
+    m_editor.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(span.start), 0L);
+    m_styles.reserve(kBlock);
+  }
+  ~LexerRuns() { flush(); }
+  // Styles `length` bytes of the span's `text` from `from` on in `style`; each line ending
+  // among them gets `state`.
+  void add(const char* text, int from, int length, int style, int state) {
+    if (length <= 0) return;
+    for (int i = from; i < from + length; ++i)
+      if (endsLine(text, i, m_length)) setLineState(state);
+    m_styles.append(length, char(style));
+    if (m_styles.size() >= kBlock) flush();
+  }
+  // A whole line: the runs' lengths in their styles in turn, its end in `state`.
+  void addLine(std::initializer_list<std::pair<int, int>> runs, int state) {
+    flush();
+    for (const auto& [length, style] : runs)
+      if (length > 0)
+        m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(length), long(style));
+    setLineState(state);
+  }
+
+private:
+  // Styles go to Scintilla in blocks: one message per run would make it work out what to
+  // repaint for every run.
+  static constexpr int kBlock = 64 * 1024;
+  void setLineState(int state) {
+    m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
+  }
+  void flush() {
+    if (m_styles.isEmpty()) return;
+    m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_styles.size()),
+                           m_styles.constData());
+    m_styles.clear();
+  }
+  QsciScintilla& m_editor;
+  int m_length;
+  int m_line;
+  QByteArray m_styles;
+};
 
 inline bool startsWithNoCase(const char* text, int length, int at, const char* lowerWord) {
   for (int i = 0; lowerWord[i]; ++i) {

@@ -99,7 +99,7 @@ void PascalLexer::styleText(int start, int end) {
   const char* text = span.text;
   const int length = span.length;
   if (!text) return;
-  LexerRuns out(*this, *ed, span.start, span.firstLine);
+  LexerRuns out(*ed, span);
 
   bool inAsm = span.stateBefore & kAsmFlag;
   int state = span.stateBefore & ~kAsmFlag;

@@ -103,6 +103,8 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Input methods are told about the text near the caret only (see TPlusMemo.cpp).
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Clipboard and drags: our own format carries the exact bytes beside the text.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
@@ -129,6 +131,9 @@ private:
   int endStyled() const;
   int lineStartAfter(int position) const;
   void scheduleScrollToCaret();
+  void scheduleLongLinePartCheck();
+  void styleThroughCaretLine();
+  void moveLongLinePartToCaret();
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;
@@ -137,6 +142,7 @@ private:
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;
+  bool m_partCheckPending = false;
   bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
