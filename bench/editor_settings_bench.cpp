@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,8 +34,8 @@ QByteArray settingsOfSize(qint64 bytes) {
 
 QString folderWithSettings(const char* name, qint64 bytes) {
   const QString folder = g_dir->filePath(QString::fromLatin1(name));
-  copyEditorDataFiles(folder);
-  writeFileBytes(folder + QStringLiteral("/orvane.ini"), settingsOfSize(bytes));
+  if (!QDir().mkpath(folder) || !copyEditorDataFiles(folder) || !writeFileBytes(folder + QStringLiteral("/orvane.ini"), settingsOfSize(bytes)))
+    qFatal("cannot lay out the settings folder %s", qPrintable(folder));
   return folder;
 }
 
@@ -53,12 +54,15 @@ void BM_ReadFileAndFindLineEnds(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileAndFindLineEnds)->Unit(benchmark::kMillisecond);
 
-// What the user waits for: the editor window made and its settings read.
+// What the user waits for: the editor window made, its settings read, shown and painted.
 void BM_EditorStartup(benchmark::State& state) {
   const QString folder = state.range(0) ? g_large : g_small;
   for (auto _ : state) {
     TIniFile::forgetParsedFiles();
     TForm1 form(folder);
+    form.show();
+    QCoreApplication::processEvents();
+    form.repaint();
     benchmark::DoNotOptimize(form.NetscapeLocation);
     if (form.NetscapeLocation != QStringLiteral("/usr/bin/browser")) state.SkipWithError("settings not read");
     state.PauseTiming();
@@ -91,6 +95,17 @@ void BM_ReadStringKept(benchmark::State& state) {
     benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("Netscape"), QStringLiteral("Location"), QString()));
 }
 BENCHMARK(BM_ReadStringKept)->Unit(benchmark::kMicrosecond);
+
+// A key written into the 50 MB file (a new value each time, so the file is written): what
+// each setting changed at the window's close costs.
+void BM_WriteStringChanged(benchmark::State& state) {
+  TIniFile ini(g_large + QStringLiteral("/orvane.ini"));
+  ini.ReadString(QStringLiteral("Netscape"), QStringLiteral("Location"), QString());
+  int n = 0;
+  for (auto _ : state) ini.WriteString(QStringLiteral("Netscape"), QStringLiteral("Location"), QString::number(++n));
+  ini.WriteString(QStringLiteral("Netscape"), QStringLiteral("Location"), QStringLiteral("/usr/bin/browser"));
+}
+BENCHMARK(BM_WriteStringChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

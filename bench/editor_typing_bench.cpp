@@ -2,11 +2,13 @@
 // page down, a jump to the end and back) is followed by the event loop and the repaint of a
 // shown editor until the editor is idle again. The same commands run on a bare QScintilla
 // editor with the same lexer and the same text in the same run: the limit to compare with.
-// Memory: resident bytes per byte of the document for 10, 20 and 40 MB, and the slope.
+// Each command reports its mean wall time, its worst wall time and the process's CPU time
+// (the machine may be shared: CPU time is what the editor itself spent). A 10 MB page that
+// is a single line is measured the same way. Memory: resident bytes per byte of the
+// document for 10, 20 and 40 MB, steady and peak, and the slope.
 // Run: build/editor_typing_bench   (offscreen platform, set by the program)
-#include <benchmark/benchmark.h>
-
 #include <Qsci/qscilexer.h>
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <ctime>
+#include <malloc.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,7 +46,8 @@ QString makePage(qint64 bytes, bool oneLine = false) {
   file.open(QIODevice::WriteOnly);
   QByteArray chunk;
   while (chunk.size() < 1 << 20) chunk += block;
-  for (qint64 written = 0; written < bytes; written += chunk.size()) file.write(chunk.left(qMin<qint64>(chunk.size(), bytes - written)));
+  for (qint64 written = 0; written < bytes; written += chunk.size())
+    file.write(chunk.left(qMin<qint64>(chunk.size(), bytes - written)));
   return path;
 }
 
@@ -70,6 +75,12 @@ std::unique_ptr<QsciScintilla> ourEditor(const QString& path) {
   return memo;
 }
 
+double cpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 bool isOurs(QsciScintilla& e) { return qobject_cast<TPlusMemo*>(&e) != nullptr; }
 
 // Runs the event loop (input, layout, paint) until the editor has nothing left to do: ours
@@ -83,7 +94,13 @@ void settle(QsciScintilla& e) {
 void show(QsciScintilla& e) {
   e.resize(1000, 800);
   e.show();
-  e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(length(e) / 2));
+  // The caret to the middle, as a user's command puts it there.
+  if (auto* memo = qobject_cast<TPlusMemo*>(&e)) {
+    memo->setSelStart(int(length(e) / 2));
+    memo->setSelLength(0);
+  } else {
+    e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(length(e) / 2));
+  }
   settle(e);
   e.setFocus();
 }
@@ -93,8 +110,8 @@ struct Command {
   std::function<void(QsciScintilla&)> run;
 };
 
-const QByteArray kPasted = QByteArray(
-    "<TABLE border=1>\r\n<TR><TD>pasted cell</TD><TD><A href=\"x.html\">x</A></TD></TR>\r\n</TABLE>\r\n");
+const QByteArray kPasted =
+    QByteArray("<TABLE border=1>\r\n<TR><TD>pasted cell</TD><TD><A href=\"x.html\">x</A></TD></TR>\r\n</TABLE>\r\n");
 
 const Command kCommands[] = {
     {"key", [](QsciScintilla& e) { QTest::keyClick(&e, Qt::Key_X); }},
@@ -137,24 +154,34 @@ void BM_Command(benchmark::State& state) {
   QsciScintilla* editor = &sharedEditor(state.range(1) != 0, int(state.range(2)), state.range(3) != 0);
   editor->setFocus();
   double worst = 0;
+  double first = -1;
+  double cpu = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = cpuSeconds();
     command.run(*editor);
     settle(*editor);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    cpu += cpuSeconds() - cpuBefore;
+    if (first < 0) first = seconds;
     worst = std::max(worst, seconds);
     state.SetIterationTime(seconds);
   }
-  state.SetLabel(std::string(command.name) + (state.range(1) ? " orvane" : " bare"));
+  state.SetLabel(std::string(command.name) + (state.range(1) ? " orvane" : " bare") +
+                 (state.range(3) ? " one-line" : ""));
   state.counters["worst_ms"] = worst * 1000;
+  // The first command after opening may pay for moving the buffer's gap to the caret.
+  state.counters["first_ms"] = first * 1000;
+  state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
 }
 
 void commandArgs(benchmark::internal::Benchmark* b) {
   for (int command = 0; command < int(std::size(kCommands)); ++command)
     for (int ours : {1, 0}) b->Args({command, ours, 50, 0});
-  // A 10 MB page that is a single line.
-  for (int command : {0, 4})
+  // A 10 MB page that is a single line: a key, a paste, an undo, and the jump to its end and
+  // back (a horizontal scroll over the whole line).
+  for (int command : {0, 2, 3, 5})
     for (int ours : {1, 0}) b->Args({command, ours, 10, 1});
 }
 BENCHMARK(BM_Command)->Apply(commandArgs)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -163,9 +190,11 @@ BENCHMARK(BM_Command)->Apply(commandArgs)->UseManualTime()->Iterations(10)->Unit
 void BM_OpenUntilIdle(benchmark::State& state) {
   const QString path = makePage(qint64(state.range(1)) << 20, state.range(2) != 0);
   double shownSeconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = cpuSeconds();
     auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
     editor->resize(1000, 800);
     editor->show();
@@ -173,9 +202,11 @@ void BM_OpenUntilIdle(benchmark::State& state) {
     shownSeconds = clock.nsecsElapsed() / 1e9;
     settle(*editor);
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    cpu = cpuSeconds() - cpuBefore;
   }
-  state.SetLabel(state.range(0) ? "orvane" : "bare");
+  state.SetLabel(std::string(state.range(0) ? "orvane" : "bare") + (state.range(2) ? " one-line" : ""));
   state.counters["shown_ms"] = shownSeconds * 1000;
+  state.counters["cpu_ms"] = cpu * 1000;
 }
 BENCHMARK(BM_OpenUntilIdle)
     ->Args({1, 50, 0})
@@ -204,17 +235,38 @@ void BM_MemoryPerByte(benchmark::State& state) {
   double steady[3] = {};
   double peak[3] = {};
   const int sizes[3] = {10, 20, 40};
+  // The editors sit in a window shown beforehand, as in the program's main window: that
+  // window's buffer and Qt's first-use caches are not the document's memory.
+  QWidget host;
+  host.resize(1000, 800);
+  host.show();
+  const auto inHost = [&](const QString& path) {
+    auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
+    editor->setParent(&host);
+    show(*editor);
+    return editor;
+  };
+  inHost(makePage(1 << 20))->repaint();
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       const qint64 bytes = qint64(sizes[i]) << 20;
       const QString path = makePage(bytes);
+      // Memory freed by the editors measured before goes back to the system first, so it is
+      // not counted in or out of this one.
+      malloc_trim(0);
       const long before = rssKiB();
       resetPeak();
-      auto editor = state.range(0) ? ourEditor(path) : bareEditor(path);
-      show(*editor);
-      editor->grab();
+      auto editor = inHost(path);
+      // Editing: a key typed and taken back.
+      QTest::keyClick(editor.get(), Qt::Key_X);
+      settle(*editor);
+      editor->undo();
+      // Painted into the window's own buffer: a grab() would add a picture of the window.
+      editor->repaint();
+      const double peakBytes = (peakKiB() - before) * 1024.0;
+      malloc_trim(0);
       steady[i] = (rssKiB() - before) * 1024.0 / bytes;
-      peak[i] = (peakKiB() - before) * 1024.0 / bytes;
+      peak[i] = peakBytes / bytes;
     }
   }
   state.SetLabel(state.range(0) ? "orvane" : "bare");
@@ -235,8 +287,13 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   g_dir = &dir;
   benchmark::Initialize(&argc, argv);
+  // The machine may be shared with other work: its load is part of the figures.
+  QFile load(QStringLiteral("/proc/loadavg"));
+  if (load.open(QIODevice::ReadOnly)) benchmark::AddCustomContext("loadavg", load.readAll().trimmed().toStdString());
+  load.close();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (load.open(QIODevice::ReadOnly)) fprintf(stderr, "loadavg at the end: %s", load.readAll().constData());
   g_editors.clear();
   return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <QDir>
 
+#include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 
 namespace {
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+// Names are quoted in their visible form: bytes that are not UTF-8 show as "\xE9".
+QString quoted(const QString& text) { return QLatin1Char('"') + visibleName(text) + QLatin1Char('"'); }
 }  // namespace
 
 QString deleteDirectoryQuestion(const QString& what) {
@@ -33,9 +35,9 @@ QString joinLocalPath(const QString& folder, const QString& name) {
 QString unsafeLocalNameReason(const QString& name) {
   if (name.isEmpty()) return QStringLiteral("the name is empty");
   if (name == QLatin1String(".") || name == QLatin1String(".."))
-    return QStringLiteral("\"%1\" names a folder, not a file").arg(name);
+    return QStringLiteral("%1 names a folder, not a file").arg(quoted(name));
   if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-    return QStringLiteral("\"%1\" holds a path separator").arg(name);
+    return QStringLiteral("%1 holds a path separator").arg(quoted(name));
   if (name.contains(QChar(0))) return QStringLiteral("the name holds a NUL character");
   return QString();
 }

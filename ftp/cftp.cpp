@@ -20,6 +20,7 @@
 #include "ftp/cdlgConnect.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
+#include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/UiServices.h"
@@ -275,7 +276,7 @@ void TForm1::readRemoteFolder() {
   if (!isConnected()) return;
   WaitCursor hourglass;
   appendStatus(QStringLiteral("Reading Remote Directory"));
-  EditCurrentDir->setText(NMFTP1->currentDir());
+  EditCurrentDir->setText(visibleName(NMFTP1->currentDir()));
   LbDirRemote->clear();
   LbFileRemote->clear();
   const FtpListing listing = NMFTP1->list();
@@ -284,7 +285,8 @@ void TForm1::readRemoteFolder() {
   // The root has no parent to go up to.
   if (EditCurrentDir->text() != QStringLiteral("/")) folders << new QListWidgetItem(QStringLiteral(".."));
   for (qsizetype i = 0; i < listing.names.size(); ++i) {
-    auto* item = new QListWidgetItem(listing.names.at(i));
+    // Shown in visible form; the server's own name is kept for the commands that use it.
+    QListWidgetItem* item = newNamedItem(listing.names.at(i));
     if (listing.attributes.at(i).startsWith(u'd')) {
       folders << item;
     } else {
@@ -305,8 +307,8 @@ void TForm1::BtnChDirRemoteClick() {
   if (refuseWhileBusy()) return;
   const QList<QListWidgetItem*> chosen = LbDirRemote->selectedItems();
   if (chosen.isEmpty()) return;
-  const QString name = chosen.first()->text();
-  appendStatus(QStringLiteral("Changing Directory to \"") + name + QStringLiteral(" \""));
+  const QString name = nameOfItem(chosen.first());
+  appendStatus(QStringLiteral("Changing Directory to \"") + visibleName(name) + QStringLiteral(" \""));
   NMFTP1->changeDir(name);
   readRemoteFolder();
 }

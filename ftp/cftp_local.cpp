@@ -16,6 +16,7 @@
 #include "ftp/FileCommandTexts.h"
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
+#include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 #include "platform/UiServices.h"
 
@@ -30,16 +31,17 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 
 // Raises the system's reason when `path` cannot be opened as a folder.
 void ensureFolderOpens(const QString& path) {
-  DIR* dir = ::opendir(QFile::encodeName(path).constData());
-  if (!dir) throw AppError(QStringLiteral("Cannot open folder \"%1\": %2").arg(path, systemError(errno)));
+  DIR* dir = ::opendir(nameToBytes(path).constData());
+  if (!dir)
+    throw AppError(QStringLiteral("Cannot open folder \"%1\": %2").arg(visibleName(path), systemError(errno)));
   ::closedir(dir);
 }
 
 // Renames without replacing an existing file or folder of the new name (a plain rename
 // would silently destroy it). Returns false when the rename did not happen.
 bool renameNoReplace(const QString& from, const QString& to) {
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
+  const QByteArray source = nameToBytes(from);
+  const QByteArray target = nameToBytes(to);
   if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // File systems without the flag: check first (a small race is acceptable here).
@@ -156,9 +158,9 @@ void TForm1::BtnMakeDirLocalClick() {
   const std::optional<QString> name = ui().inputText(QStringLiteral("New directory under"), prompt, QString());
   if (!name) return;
   // An empty name names the panel's folder itself, which exists: the system's error says so.
-  const QString path = joinLocalPath(folder, name->left(kMaxInputLength));
-  if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-    throw AppError(QStringLiteral("Cannot create folder \"%1\": %2").arg(path, systemError(errno)));
+  const QString path = joinLocalPath(folder, nameFromVisible(name->left(kMaxInputLength)));
+  if (::mkdir(nameToBytes(path).constData(), 0777) != 0)
+    throw AppError(QStringLiteral("Cannot create folder \"%1\": %2").arg(visibleName(path), systemError(errno)));
   rebuildFolders(DirectoryListBox1);
 }
 
@@ -170,7 +172,7 @@ void TForm1::BtnRenameLocalClick() {
     const std::optional<QString> typed = ui().inputText(
         QStringLiteral("Rename Directory"), localDirectoryRenamePrompt(fileNamePart(path)), QString());
     if (!typed) return;
-    const QString renamed = folderPart(path) + *typed;
+    const QString renamed = folderPart(path) + nameFromVisible(*typed);
     renameNoReplace(path, renamed);  // on failure, opening the new name below reports it
     DirectoryListBox1->setDirectory(DirectoryListBox1->pathOfItem(0));
     DirectoryListBox1->update();
@@ -181,8 +183,9 @@ void TForm1::BtnRenameLocalClick() {
   for (const QString& path : FileListBox1->selectedFileNames()) {
     const QString name = fileNamePart(path);
     const std::optional<QString> typed =
-        ui().inputText(QStringLiteral("Rename File"), localFileRenamePrompt(name), name);
-    if (typed) renameNoReplace(path, joinLocalPath(folder, *typed));  // a failure shows in the re-read list
+        ui().inputText(QStringLiteral("Rename File"), localFileRenamePrompt(name), visibleName(name));
+    // A failure shows in the re-read list.
+    if (typed) renameNoReplace(path, joinLocalPath(folder, nameFromVisible(*typed)));
   }
   rereadLocalFiles();
   BtnXferLocal->setEnabled(false);
@@ -203,7 +206,8 @@ void TForm1::BtnDeleteLocalClick() {
   }
   for (const QString& path : FileListBox1->selectedFileNames()) {
     if (ui().askYesNo(deleteFileQuestion(fileNamePart(path))) != Answer::Yes) continue;
-    if (QFileInfo::exists(path)) QFile::remove(path);  // a failure shows in the re-read list
+    // A file already gone, or a failure, shows in the re-read list.
+    ::unlink(nameToBytes(path).constData());
   }
   rereadLocalFiles();
   BtnXferLocal->setEnabled(false);

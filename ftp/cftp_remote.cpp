@@ -8,6 +8,7 @@
 #include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
+#include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
@@ -17,22 +18,23 @@ namespace {
 // The standard input box takes at most this many characters.
 constexpr int kMaxInputLength = 255;
 
-// The chosen entries' texts in list order.
+// The chosen entries' names (as the server has them) in list order.
 QStringList chosenNames(const QListWidget* list) {
   QStringList names;
   for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) names << list->item(i)->text();
+    if (list->item(i)->isSelected()) names << nameOfItem(list->item(i));
   return names;
 }
 
 // The one chosen remote folder ("" when none).
 QString chosenFolder(const QListWidget* list) {
   const QList<QListWidgetItem*> chosen = list->selectedItems();
-  return chosen.isEmpty() ? QString() : chosen.first()->text();
+  return chosen.isEmpty() ? QString() : nameOfItem(chosen.first());
 }
 
 // What became of the remote file when an upload stopped.
-QString uploadStoppedLine(const QString& name, bool viaTemporaryName, bool stillConnected) {
+QString uploadStoppedLine(const QString& remoteName, bool viaTemporaryName, bool stillConnected) {
+  const QString name = visibleName(remoteName);
   const QString stopped = stillConnected ? QStringLiteral("Upload of \"%1\" stopped").arg(name)
                                          : QStringLiteral("Upload of \"%1\" stopped: disconnected").arg(name);
   if (!viaTemporaryName)
@@ -40,7 +42,7 @@ QString uploadStoppedLine(const QString& name, bool viaTemporaryName, bool still
   if (stillConnected)
     return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged").arg(name);
   return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged, an incomplete copy may remain as \"%2\"")
-                       .arg(name, FtpClient::temporaryUploadName(name));
+                       .arg(name, visibleName(FtpClient::temporaryUploadName(remoteName)));
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ void TForm1::btnMakeDirRemoteClick() {
       ui().inputText(QStringLiteral("New directory under"), EditCurrentDir->text(), QString());
   if (!name) return;
   // Also an empty name goes to the server, which gives its own answer.
-  NMFTP1->makeDirectory(name->left(kMaxInputLength));
+  NMFTP1->makeDirectory(nameFromVisible(name->left(kMaxInputLength)));
   readRemoteFolder();
 }
 
@@ -122,9 +124,10 @@ void TForm1::btnRenameRemoteClick() {
   const QStringList files = chosenNames(LbFileRemote);
   if (files.isEmpty()) return;
   for (const QString& name : files) {
+    // Offered in visible form; a "\xE9" typed or left in the name stands for that byte.
     const std::optional<QString> typed =
-        ui().inputText(QStringLiteral("Rename File"), remoteFileRenamePrompt(name), name);
-    if (typed) NMFTP1->rename(name, *typed);
+        ui().inputText(QStringLiteral("Rename File"), remoteFileRenamePrompt(name), visibleName(name));
+    if (typed) NMFTP1->rename(name, nameFromVisible(*typed));
   }
   readRemoteFolder();
 }

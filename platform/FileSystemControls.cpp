@@ -1,12 +1,18 @@
 #include "platform/FileSystemControls.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/NameBytes.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -18,7 +24,52 @@ QString cleanDir(const QString& path) {
 }
 
 bool lessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+
+bool matchesAny(const QString& name, const QList<QRegularExpression>& patterns) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const QRegularExpression& p) { return p.match(name).hasMatch(); });
+}
+
+// The regular files of `folder` (symbolic links to them too) whose names match one of the
+// wildcard `mask`s, without regard to case; names starting with "." are left out. Read with
+// readdir because Qt's own folder reading drops names that are not UTF-8; each name keeps
+// its bytes (platform/NameBytes.h).
+QStringList regularFileNames(const QString& folder, const QStringList& mask) {
+  QList<QRegularExpression> patterns;
+  for (const QString& m : mask)
+    patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                                   QRegularExpression::CaseInsensitiveOption);
+  QStringList names;
+  DIR* dir = ::opendir(nameToBytes(folder).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      regular = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
+    if (!regular) continue;
+    const QString name = nameFromBytes(entry->d_name);
+    // Matched in the shown form: a regular expression takes no lone surrogates.
+    if (matchesAny(visibleName(name), patterns)) names << name;
+  }
+  ::closedir(dir);
+  return names;
+}
 }  // namespace
+
+QListWidgetItem* newNamedItem(const QString& name, QListWidget* list) {
+  auto* item = new QListWidgetItem(visibleName(name), list);
+  item->setData(Qt::UserRole, name);
+  return item;
+}
+
+QString nameOfItem(const QListWidgetItem* item) {
+  if (!item) return QString();
+  const QVariant name = item->data(Qt::UserRole);
+  return name.isValid() ? name.toString() : item->text();
+}
 
 // ---------------------------------------------------------------- DriveComboBox
 
@@ -176,19 +227,18 @@ void FileListBox::setMask(const QStringList& patterns) {
 
 void FileListBox::update() {
   QStringList chosen;
-  for (const QListWidgetItem* item : selectedItems()) chosen << item->text();
-  const QString current = currentItem() ? currentItem()->text() : QString();
+  for (const QListWidgetItem* item : selectedItems()) chosen << nameOfItem(item);
+  const QString current = nameOfItem(currentItem());
   clear();
-  QDir dir(m_directory);
-  dir.setNameFilters(m_mask);
   // Regular files only: a pipe, socket or device offered here would block whoever opens it.
-  QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
-  names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return n.startsWith('.'); }),
-              names.end());
-  std::sort(names.begin(), names.end(), lessNoCase);
+  QStringList names = regularFileNames(m_directory, m_mask);
+  // In the order of the names as shown.
+  std::sort(names.begin(), names.end(),
+            [](const QString& a, const QString& b) { return lessNoCase(visibleName(a), visibleName(b)); });
   const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
   for (const QString& name : names) {
-    auto* item = new QListWidgetItem(icon, name, this);
+    QListWidgetItem* item = newNamedItem(name, this);
+    item->setIcon(icon);
     if (chosen.contains(name)) item->setSelected(true);
     if (name == current) setCurrentItem(item, QItemSelectionModel::NoUpdate);
   }
@@ -208,7 +258,8 @@ QSize FileListBox::sizeHint() const {
 
 QString FileListBox::pathOf(const QListWidgetItem* item) const {
   if (!item) return QString();
-  return m_directory.endsWith(QLatin1Char('/')) ? m_directory + item->text() : m_directory + '/' + item->text();
+  const QString name = nameOfItem(item);
+  return m_directory.endsWith(QLatin1Char('/')) ? m_directory + name : m_directory + '/' + name;
 }
 
 QString FileListBox::fileName() const {

@@ -95,5 +95,11 @@ private:
   int m_preferredHeight = -1;
 };
 
+// A list entry for a file name that may hold bytes that are not UTF-8 (platform/NameBytes.h):
+// it shows the visible form and keeps the name itself, which nameOfItem() gives back (the
+// entry's text for an entry made otherwise).
+QListWidgetItem* newNamedItem(const QString& name, QListWidget* list = nullptr);
+QString nameOfItem(const QListWidgetItem* item);
+
 // The drive sets the folder list; the folder list and the filter set the file list.
 void chainFileControls(DriveComboBox* drive, DirectoryListBox* folders, FilterComboBox* filter, FileListBox* files);

@@ -1,12 +1,11 @@
 #include "platform/Highlighters.h"
 
-#include <Qsci/qscilexerpascal.h>
-
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
 
 #include "platform/HtmlLexer.h"
+#include "platform/PascalLexer.h"
 #include "platform/TColor.h"
 
 namespace {
@@ -153,20 +152,19 @@ QsciLexer* createHtmlHighlighter(QObject* parent) {
 }
 
 QsciLexer* createPascalHighlighter(QObject* parent) {
-  auto* lexer = new QsciLexerPascal(parent);
+  auto* lexer = new PascalLexer(parent);
   const StyleSetter s{lexer, documentFont(parent), toQColor(kWindowTextColor), toQColor(clWindow)};
   s.setAll();
-  using L = QsciLexerPascal;
+  using L = PascalLexer;
   s.set(L::Keyword, Bold, QColor());
-  s.set(L::Asm, Normal, kPurple);
-  for (int string : {L::SingleQuotedString, L::UnclosedString, L::Character}) s.set(string, Italic, kBlack, kSilver);
-  s.set(L::CommentLine, Italic, kBlue);
-  s.set(L::Comment, Italic, kNavy);
-  s.set(L::CommentParenthesis, Italic, kGreen);
-  s.set(L::PreProcessor, Italic, kWhite, kTeal);
-  s.set(L::PreProcessorParenthesis, Italic, kWhite, kTeal);
+  s.set(L::AsmKeyword, Bold, QColor(), kYellow);
+  s.set(L::AsmBlock, Normal, kPurple);
+  s.set(L::String, Italic, kBlack, kSilver);
+  s.set(L::LineComment, Italic, kBlue);
+  s.set(L::BraceComment, Italic, kNavy);
+  s.set(L::ParenComment, Italic, kGreen);
+  s.set(L::Directive, Italic, kWhite, kTeal);
   s.set(L::Number, Normal, kRed);
-  s.set(L::HexNumber, Normal, kRed);
   return lexer;
 }
 

@@ -3,8 +3,9 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <cctype>
 #include <string_view>
+
+#include "platform/LexerRuns.h"
 
 namespace {
 
@@ -20,47 +21,25 @@ enum State : int {
 };
 // Set beside InTag and the quoted states while the tag is an opening SCRIPT tag.
 constexpr int kScriptTagFlag = 0x100;
+// The state of a line too long to highlight: this flag and where its shown part starts, in
+// units of kPartUnit bytes from the line's start. The line after it starts in InText.
+constexpr int kLongLineFlag = 0x40000000;
+constexpr int kPartUnit = 1024;
 
 bool isNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ':' ||
          c == '_' || c == '.';
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-bool startsWithNoCase(const char* text, int length, int at, const char* word) {
-  for (int i = 0; word[i]; ++i) {
-    if (at + i >= length) return false;
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  }
-  return true;
+// The position after the end of the line that `from` stands in, or -1 when that line goes on
+// past text[.., length).
+int afterLineEnd(const char* text, int from, int length) {
+  for (int i = from; i < length; ++i)
+    if (endsLine(text, i, length)) return i + 1;
+  return -1;
 }
-
-// Runs of one style, handed to Scintilla in order, with the state noted at every line end.
-class Styler {
-public:
-  Styler(QsciLexerCustom& lexer, QsciScintilla& editor, int start, int firstLine)
-      : m_lexer(lexer), m_editor(editor), m_at(start), m_line(firstLine) {
-    m_lexer.startStyling(start);
-  }
-  // Styles `length` bytes of `text` (starting at the styler's position) in `style`; each line
-  // end passed gets `state`.
-  void add(const char* text, int from, int length, int style, int state) {
-    if (length <= 0) return;
-    for (int i = from; i < from + length; ++i)
-      if (text[i] == '\n') m_editor.SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(m_line++), long(state));
-    m_lexer.setStyling(length, style);
-    m_at += length;
-  }
-
-private:
-  QsciLexerCustom& m_lexer;
-  QsciScintilla& m_editor;
-  int m_at;
-  int m_line;
-};
 
 }  // namespace
 
@@ -72,26 +51,57 @@ HtmlLexer::HtmlLexer(QObject* parent) : QsciLexerCustom(parent) {
 }
 
 QString HtmlLexer::description(int style) const {
-  static const char* const names[StyleCount] = {"Text",      "Bracket", "Tag",    "Unknown tag", "Attribute",
-                                                "Value",     "Comment", "Entity", "Script tag",  "Script"};
+  static const char* const names[StyleCount] = {"Text",
+                                                "Bracket",
+                                                "Tag",
+                                                "Unknown tag",
+                                                "Attribute",
+                                                "Value",
+                                                "Comment",
+                                                "Entity",
+                                                "Script tag",
+                                                "Script",
+                                                "Hidden part of a long line"};
   return style >= 0 && style < StyleCount ? QString::fromLatin1(names[style]) : QString();
 }
 
 bool HtmlLexer::isKnownTag(const QByteArray& name) const { return m_knownTags.contains(name.toLower()); }
 
-void HtmlLexer::styleText(int start, int end) {
-  QsciScintilla* ed = editor();
-  if (!ed || end <= start) return;
-  // Always from the start of a line, in the state the line before ended in.
-  const int firstLine = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
-  start = int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine)));
-  int state = firstLine > 0 ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(firstLine - 1))) : InText;
-  const int length = end - start;
-  const char* text = reinterpret_cast<const char*>(ed->SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(length)));
-  if (!text) return;
-  Styler out(*this, *ed, start, firstLine);
+int HtmlLexer::shownPartStart(int line) const {
+  const QsciScintilla* ed = editor();
+  if (!ed) return 0;
+  const int lineStart =
+      int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int state = int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+  return state & kLongLineFlag ? lineStart + (state & ~kLongLineFlag) * kPartUnit : lineStart;
+}
 
+int HtmlLexer::partStartForCaret(int line) const {
+  const QsciScintilla* ed = editor();
+  if (!ed) return 0;
+  const int lineStart =
+      int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int lineEnd =
+      lineStart + int(ed->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, static_cast<unsigned long>(line)));
+  const int latest = qMax(lineStart, lineEnd - LongLinePart);
+  const int start = qBound(lineStart, shownPartStart(line), latest);
+  const int caret = int(ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+  if (caret < lineStart || caret > lineEnd) return start;
+  const int margin = LongLinePart / 4;
+  const bool nearStart = caret < start + margin && start > lineStart;
+  const bool nearEnd = caret > start + LongLinePart - margin && start < latest;
+  if (!nearStart && !nearEnd) return start;
+  const int centred = qBound(lineStart, caret - LongLinePart / 2, latest);
+  return lineStart + (centred - lineStart) / kPartUnit * kPartUnit;
+}
+
+namespace {
+
+// Styles text[from, to), which holds whole lines (the last one maybe cut at `to`), starting
+// in `state`; answers the state at `to`.
+int lexLines(const HtmlLexer& lexer, const char* text, int from, int to, int state, LexerRuns& out) {
+  using enum HtmlLexer::Style;
+  const int length = to;
   bool scriptTag = state & kScriptTagFlag;
   state &= ~kScriptTagFlag;
   auto tagState = [&](int s) { return scriptTag ? (s | kScriptTagFlag) : s; };
@@ -106,19 +116,25 @@ void HtmlLexer::styleText(int start, int end) {
     return at == std::string_view::npos ? -1 : from + int(at);
   };
 
-  int i = 0;
+  int i = from;
   while (i < length) {
     switch (state) {
       case InComment: {
         const int close = find(i, "-->");
-        if (close < 0) return run(i, length, Comment, InComment);
+        if (close < 0) {
+          run(i, length, Comment, InComment);
+          return InComment;
+        }
         run(i, close + 3, Comment, InComment);
         state = InText;
         break;
       }
       case InDeclaration: {
         const int close = find(i, ">");
-        if (close < 0) return run(i, length, Comment, InDeclaration);
+        if (close < 0) {
+          run(i, length, Comment, InDeclaration);
+          return InDeclaration;
+        }
         run(i, close + 1, Comment, InDeclaration);
         state = InText;
         break;
@@ -135,7 +151,10 @@ void HtmlLexer::styleText(int start, int end) {
         const char quote = state == InDoubleQuoted ? '"' : '\'';
         int close = i;
         while (close < length && text[close] != quote) ++close;
-        if (close == length) return run(i, length, Value, tagState(state));
+        if (close == length) {
+          run(i, length, Value, tagState(state));
+          return tagState(state);
+        }
         run(i, close + 1, Value, tagState(state));
         state = InTag;
         break;
@@ -165,8 +184,8 @@ void HtmlLexer::styleText(int start, int end) {
           }
         } else {
           int stop = i + 1;
-          while (stop < length && !isBlank(text[stop]) && text[stop] != '=' && text[stop] != '>' &&
-                 text[stop] != '"' && text[stop] != '\'' && text[stop] != '<' &&
+          while (stop < length && !isBlank(text[stop]) && text[stop] != '=' && text[stop] != '>' && text[stop] != '"' &&
+                 text[stop] != '\'' && text[stop] != '<' &&
                  !(text[stop] == '/' && stop + 1 < length && text[stop + 1] == '>'))
             ++stop;
           run(i, stop, Attribute, tagState(InTag));
@@ -181,7 +200,7 @@ void HtmlLexer::styleText(int start, int end) {
         } else if (c == '<' && i + 1 < length && (text[i + 1] == '!' || text[i + 1] == '?')) {
           state = InDeclaration;
           run(i, i + 2, Comment, InDeclaration);
-        } else if (c == '<' && i + 1 < length && (isLetter(text[i + 1]) || text[i + 1] == '/')) {
+        } else if (c == '<' && i + 1 < length && (isAsciiLetter(text[i + 1]) || text[i + 1] == '/')) {
           const bool closing = text[i + 1] == '/';
           run(i, i + (closing ? 2 : 1), Bracket, InText);
           int stop = i;
@@ -190,7 +209,7 @@ void HtmlLexer::styleText(int start, int end) {
           const bool script = name.compare("script", Qt::CaseInsensitive) == 0;
           scriptTag = script && !closing;
           state = InTag;
-          run(i, stop, script ? ScriptTag : (isKnownTag(name) ? TagName : UnknownTag), tagState(InTag));
+          run(i, stop, script ? ScriptTag : (lexer.isKnownTag(name) ? TagName : UnknownTag), tagState(InTag));
         } else if (c == '&') {
           int stop = i + 1;
           while (stop < length && (isNameChar(text[stop]) || text[stop] == '#')) ++stop;
@@ -206,5 +225,54 @@ void HtmlLexer::styleText(int start, int end) {
         break;
       }
     }
+  }
+  return tagState(state);
+}
+
+}  // namespace
+
+void HtmlLexer::styleText(int start, int end) {
+  QsciScintilla* ed = editor();
+  if (!ed || end <= start) return;
+  const auto send = [ed](unsigned int message, long argument) {
+    return int(ed->SendScintilla(message, static_cast<unsigned long>(argument)));
+  };
+  // Always from the start of a line, in the state the line before ended in.
+  const LexerSpan span = lexerSpan(*ed, start, end, InText);
+  const char* text = span.text;
+  const int length = span.length;
+  start = span.start;
+  if (!text) return;
+  int state = span.stateBefore & kLongLineFlag ? int(InText) : span.stateBefore;
+  LexerRuns out(*ed, span);
+  int i = 0;
+  while (i < length) {
+    // The short lines from i on, up to the end of the range or a line that is too long.
+    int shortEnd = i;
+    int longEnd = -1;
+    while (shortEnd < length) {
+      int next = afterLineEnd(text, shortEnd, length);
+      if (next < 0) {  // the last line may go on past the range: its real end counts
+        const int line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, start + shortEnd);
+        next =
+            send(QsciScintillaBase::SCI_POSITIONFROMLINE, line) + send(QsciScintillaBase::SCI_LINELENGTH, line) - start;
+      }
+      if (next - shortEnd > LongestStyledLine) {
+        longEnd = next;
+        break;
+      }
+      shortEnd = qMin(next, length);
+    }
+    if (shortEnd > i) state = lexLines(*this, text, i, shortEnd, state, out);
+    if (longEnd < 0) break;
+    // A line too long to highlight: plain text, whole, most of it hidden; the next line
+    // starts afresh.
+    const int lineStart = start + shortEnd;
+    const int partStart = partStartForCaret(send(QsciScintillaBase::SCI_LINEFROMPOSITION, lineStart));
+    const int partEnd = qMin(start + longEnd, partStart + LongLinePart + kPartUnit);
+    out.addLine({{partStart - lineStart, Hidden}, {partEnd - partStart, Text}, {start + longEnd - partEnd, Hidden}},
+                kLongLineFlag | (partStart - lineStart) / kPartUnit);
+    state = InText;
+    i = longEnd;
   }
 }

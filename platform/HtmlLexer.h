@@ -17,13 +17,23 @@ public:
     TagName,     // a tag the lexer knows
     UnknownTag,  // a tag it does not know
     Attribute,
-    Value,       // quoted or bare attribute value
-    Comment,     // <!-- ... --> and <! ... > declarations
-    Entity,      // &amp; &#169;
-    ScriptTag,   // the name of a SCRIPT tag
-    Script,      // what stands between <SCRIPT ...> and </SCRIPT>
+    Value,      // quoted or bare attribute value
+    Comment,    // <!-- ... --> and <! ... > declarations
+    Entity,     // &amp; &#169;
+    ScriptTag,  // the name of a SCRIPT tag
+    Script,     // what stands between <SCRIPT ...> and </SCRIPT>
+    Hidden,     // a very long line outside the part shown (see LongLinePart)
     StyleCount
   };
+
+  // A line longer than this is shown as plain text: highlighting it would cost time in
+  // proportion to the line for every change in it, and the line after it starts afresh.
+  static constexpr int LongestStyledLine = 64 * 1024;
+  // Of such a line only a part about this long is given a visible style, around the caret
+  // when it stands on the line; the rest is styled Hidden, which the editor does not lay
+  // out. Scintilla lays out a whole line for every change in it and every repaint of it
+  // after one, at a cost in proportion to its length: this keeps that cost bounded.
+  static constexpr int LongLinePart = 32 * 1024;
 
   explicit HtmlLexer(QObject* parent = nullptr);
 
@@ -33,6 +43,11 @@ public:
 
   // Whether `name` (any case) is a tag of HTML.
   bool isKnownTag(const QByteArray& name) const;
+
+  // Where the shown part of the long line `line` starts now, and where it should start for
+  // the caret: the part moves when the caret comes near its ends (or leaves it).
+  int shownPartStart(int line) const;
+  int partStartForCaret(int line) const;
 
 private:
   QSet<QByteArray> m_knownTags;

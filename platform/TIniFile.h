@@ -8,7 +8,8 @@
 //   the default;
 // - a write replaces the key's own line or adds it to its section (the section at the end
 //   of the file when missing); every other line stays byte for byte as it was; a missing
-//   file is created on the first write.
+//   file is created on the first write; a write that would leave the key's line as it is
+//   does not touch the file.
 // A file is read and parsed once per process and kept, with a hash of its section names,
 // while its size, times and inode stay the same; a change by anyone else is read again at
 // the next call (a file changed in the last two seconds is read on every call, since its
@@ -47,15 +48,7 @@ public:
   // first read of a file this way).
   static void forgetParsedFiles();
 
-  // The file as lines, each kept with its own line end so untouched lines go back unchanged.
-  struct Lines {
-    QList<QByteArray> text;  // without the line end
-    QList<QByteArray> eol;   // "\n", "\r\n" or "" (last line without one)
-  };
-
 private:
-  void save(const Lines& lines) const;
-
   QString m_fileName;
 };
 

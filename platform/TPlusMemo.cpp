@@ -9,8 +9,11 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -19,6 +22,7 @@
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
+#include "platform/HtmlLexer.h"
 
 namespace {
 // Background styling works in slices this long, so a key pressed meanwhile waits at most
@@ -50,9 +54,21 @@ void colourise(TPlusMemo& memo, int from, int to) {
   }
 }
 
+// QScintilla's accessibility interface reports the caret to assistive tools after every
+// move by counting the characters from the start of the text: a quarter of a second per key
+// in the middle of a 50 MB page. Qt creates that interface on the first focus change even
+// when no assistive tool listens; the editor then gets Qt's plain one instead.
+QAccessibleInterface* plainAccessibleWhileNoToolListens(const QString& className, QObject* object) {
+  if (className != QLatin1String("TPlusMemo") || QAccessible::isActive() || !object || !object->isWidgetType())
+    return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 }  // namespace
 
 TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
+  static const bool plainAccessibleInstalled = (QAccessible::installFactory(plainAccessibleWhileNoToolListens), true);
+  Q_UNUSED(plainAccessibleInstalled);
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
   // Enter and every inserted block use CR LF. Text from other programs is brought to CR LF
   // in fromMimeData; bytes from our own editors go in unchanged.
@@ -62,6 +78,12 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   // its position (the accessibility hook counts characters from the start).
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+  // QScintilla reports the caret's column after every move, counting from the line's start:
+  // on a line of megabytes that costs milliseconds per key, and nothing here uses it.
+  disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    if (updated & SC_UPDATE_SELECTION) scheduleLongLinePartCheck();
+  });
 
   // Word separators: tab, blank, ",", ".", ":", ";" (and the line ends).
   QByteArray wordChars;
@@ -167,6 +189,27 @@ void TPlusMemo::paste() {
   SendScintilla(SCI_ENDUNDOACTION);
 }
 
+void TPlusMemo::mousePressEvent(QMouseEvent* event) {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
+    QsciScintilla::mousePressEvent(event);
+    return;
+  }
+  // Scintilla's own middle-click paste would turn every line end into CR LF.
+  event->accept();
+  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
+  if (!data || !canInsertFromMimeData(data) || isReadOnly()) return;
+  bool rectangular = false;
+  const QByteArray bytes = fromMimeData(data, rectangular);
+  const QPoint point = event->position().toPoint();
+  const int at = int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
+  SendScintilla(SCI_BEGINUNDOACTION);
+  setAnchorAndCaret(at, at);
+  replaceSelection(bytes);
+  SendScintilla(SCI_ENDUNDOACTION);
+  setFocus();
+}
+
 bool TPlusMemo::isOwnBytesDrop(const QDropEvent* event) const {
   return event->mimeData() && event->mimeData()->hasFormat(QLatin1String(BytesMimeType));
 }
@@ -254,6 +297,7 @@ void TPlusMemo::scheduleScrollToCaret() {
       this,
       [this] {
         m_scrollPending = false;
+        styleThroughCaretLine();
         SendScintilla(SCI_CHOOSECARETX);
         SendScintilla(SCI_SCROLLCARET);
       },
@@ -302,8 +346,10 @@ void TPlusMemo::replaceSelection(const QByteArray& text) {
 QByteArray TPlusMemo::selectedBytes() const {
   const int a = selStart();
   const int c = caretPosition();
-  const char* buffer = characterPointer();
-  return QByteArray(buffer + qMin(a, c), qAbs(c - a));
+  // The range alone: asking for the whole buffer would move the gap to its end.
+  const auto* range = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(qMin(a, c)), static_cast<long>(qAbs(c - a))));
+  return QByteArray(range, qAbs(c - a));
 }
 
 const char* TPlusMemo::characterPointer() const {
@@ -370,7 +416,11 @@ void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
   const qint64 finalLength = textLength() + expectedBytes;
   if (finalLength > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
   if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + 1));
+  // Room for the first edits too: a buffer filled to the last byte is copied whole, text
+  // and styles, on the first key (a second of page faults on 50 MB, and twice the memory
+  // for that moment).
+  const qint64 room = qMin(finalLength / 16 + 4096, qint64(std::numeric_limits<int>::max()) - finalLength - 1);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(finalLength + room));
   QByteArray piece(kLoadPiece, Qt::Uninitialized);
   for (;;) {
     const qint64 got = file.read(piece.data(), piece.size());
@@ -489,12 +539,49 @@ void TPlusMemo::setHighlighter(Highlighter kind) {
   m_highlighterKind = kind;
   setLexer(m_lexer);
   delete old;
+  if (m_highlighterKind == Highlighter::Html)
+    SendScintilla(SCI_STYLESETVISIBLE, static_cast<unsigned long>(HtmlLexer::Hidden), 0L);
   forgetEditsForStyling();
   if (m_lexer) m_styleTimer->start();
   // setLexer resets fonts; the documents keep their own.
   if (!m_lexer) setFont(documentFont());
   SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   emit highlighterChanged();
+}
+
+// Scintilla lays out the caret's line to scroll it into view with the styles it has then:
+// a very long line not yet styled would be laid out whole (seconds for 10 MB), so it is
+// styled first, as the repaint would do right after.
+void TPlusMemo::styleThroughCaretLine() {
+  if (!m_lexer) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()));
+  const int lineEnd = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+  if (endStyled() < lineEnd) colourise(*this, endStyled(), lineEnd);
+}
+
+// The caret moved: on a line too long to highlight, the part shown follows it (see
+// HtmlLexer::LongLinePart). Checked once the command that moved it is done.
+void TPlusMemo::scheduleLongLinePartCheck() {
+  if (m_partCheckPending || m_highlighterKind != Highlighter::Html) return;
+  m_partCheckPending = true;
+  QMetaObject::invokeMethod(this, &TPlusMemo::moveLongLinePartToCaret, Qt::QueuedConnection);
+}
+
+void TPlusMemo::moveLongLinePartToCaret() {
+  m_partCheckPending = false;
+  auto* lexer = dynamic_cast<HtmlLexer*>(m_lexer);
+  if (!lexer) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()));
+  const long length = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line));
+  if (length <= HtmlLexer::LongestStyledLine || lexer->partStartForCaret(int(line)) == lexer->shownPartStart(int(line)))
+    return;
+  const int lineStart = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int lineEnd = lineStart + int(length);
+  // Only this line's styles change: what was styled after it stays styled.
+  const int styledBefore = endStyled();
+  colourise(*this, lineStart, lineEnd);
+  if (styledBefore > lineEnd) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styledBefore), 0L);
+  SendScintilla(SCI_SCROLLCARET);
 }
 
 void TPlusMemo::beginBatch() {
@@ -524,6 +611,24 @@ void TPlusMemo::applyWrapPolicy() {
   if (wrap != wrapActive()) SendScintilla(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
   // Wrapped text needs no horizontal scroll bar.
   SendScintilla(SCI_SETHSCROLLBAR, wrap ? 0L : 1L);
+}
+
+// Qt asks for the text around the caret after every move. Scintilla answers with the caret's
+// paragraph (the text between blank lines): on a large page with no blank lines, or on one
+// very long line, that is megabytes copied and converted per key. Input methods need only
+// the caret's neighbourhood: at most kSurroundingBytes on either side, within its line.
+QVariant TPlusMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition) return QsciScintilla::inputMethodQuery(query);
+  constexpr int kSurroundingBytes = 1024;
+  const int caret = caretPosition();
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+  const int from = qMax(int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))), caret - kSurroundingBytes);
+  const int to = qMin(int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))), caret + kSurroundingBytes);
+  // The range alone: asking for the whole buffer would move the gap to its end.
+  const auto* text = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+  if (query == Qt::ImCursorPosition) return int(QString::fromUtf8(text, caret - from).size());
+  return QString::fromUtf8(text, to - from);
 }
 
 void TPlusMemo::keyPressEvent(QKeyEvent* event) {

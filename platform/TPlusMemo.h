@@ -103,11 +103,15 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Input methods are told about the text near the caret only (see TPlusMemo.cpp).
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Clipboard and drags: our own format carries the exact bytes beside the text.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
   // A drag of our own bytes is put in by us: Scintilla's drop would rewrite its line ends.
   void dropEvent(QDropEvent* event) override;
+  // A middle click pastes the primary selection through the same byte path as Paste.
+  void mousePressEvent(QMouseEvent* event) override;
 
 private:
   void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
@@ -127,6 +131,9 @@ private:
   int endStyled() const;
   int lineStartAfter(int position) const;
   void scheduleScrollToCaret();
+  void scheduleLongLinePartCheck();
+  void styleThroughCaretLine();
+  void moveLongLinePartToCaret();
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;
@@ -135,6 +142,7 @@ private:
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;
+  bool m_partCheckPending = false;
   bool m_userActionOpen = false;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;

@@ -21,8 +21,12 @@ void makePrivateFolder(const QString& folder) {
   QFile::setPermissions(folder, kOwnerOnly);
 }
 
-// A copy is the document's path on the first line, then its bytes unchanged.
-QByteArray encodeCopy(const QString& path, const QByteArray& bytes) { return path.toUtf8() + '\n' + bytes; }
+// A copy is the document's path on the first line, then its bytes unchanged, written
+// straight from the editor's buffer (a large document is not copied in memory for it).
+void writeCopy(QIODevice& file, const QString& path, const TPlusMemo& memo) {
+  file.write(path.toUtf8() + '\n');
+  file.write(memo.characterPointer(), memo.textLength());
+}
 
 }  // namespace
 
@@ -61,9 +65,7 @@ QString CrashRecovery::restoreQuestion(int count) {
       .arg(count);
 }
 
-QString CrashRecovery::copyFile(int index) const {
-  return m_runFolder + QStringLiteral("/slot%1").arg(index + 1);
-}
+QString CrashRecovery::copyFile(int index) const { return m_runFolder + QStringLiteral("/slot%1").arg(index + 1); }
 
 void CrashRecovery::removeCopy(int index) {
   QFile::remove(copyFile(index));
@@ -82,7 +84,7 @@ void CrashRecovery::writeCopies() {
     QSaveFile file(copyFile(i));
     if (!file.open(QIODevice::WriteOnly)) continue;  // no copy this time; the next tick tries again
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(encodeCopy(m_form->Edit[i]->text(), memo->bytes()));
+    writeCopy(file, m_form->Edit[i]->text(), *memo);
     if (file.commit()) m_stale[i] = false;
   }
 }

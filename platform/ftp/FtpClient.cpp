@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/NameBytes.h"
 #include "platform/ftp/FtpDataChannel.h"
 
 // ---------------------------------------------------------------- helpers
@@ -171,7 +172,7 @@ void FtpClient::cancel() {
 static QString controlCharacterRefusal(const QString& commandText, const QString& shown) {
   for (const QChar c : commandText) {
     if (c.unicode() >= 0x20 && c.unicode() != 0x7f) continue;
-    QString visible = shown;
+    QString visible = visibleName(shown);
     visible.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     return QStringLiteral("Not sent: \"%1\" holds a line break or another control character").arg(visible);
   }
@@ -182,8 +183,9 @@ void FtpClient::sendLine(const QString& text, const QString& shown) {
   // A CR or LF inside a name would end the command early and start another one.
   const QString refusal = controlCharacterRefusal(text, shown);
   if (!refusal.isEmpty()) throw FtpError(refusal);
-  emit status(shown);
-  m_control->write(text.toUtf8() + "\r\n");
+  emit status(visibleName(shown));
+  // Names go back as the server's own bytes, UTF-8 or not.
+  m_control->write(nameToBytes(text) + "\r\n");
 }
 
 void FtpClient::controlReadyRead() {
@@ -204,7 +206,7 @@ void FtpClient::controlReadyRead() {
     return;
   }
   for (const FtpReply& reply : replies) {
-    for (const QString& line : reply.lines) emit status(line);
+    for (const QString& line : reply.lines) emit status(visibleName(line));
     if (reply.code == 0) continue;  // not a reply: shown only
     if (m_busy) {
       m_replies.append(reply);
@@ -522,14 +524,17 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       emit packetReceived(done, ex.total);
   };
 
+  // Received bytes pass through one buffer kept for the whole transfer: taking each piece
+  // as a new array (readAll) made the socket allocate and fault in fresh memory every time.
+  QByteArray received(ex.sink ? kChunk : 0, Qt::Uninitialized);
   auto pump = [&] {
     if (ex.sink) {
-      const QByteArray bytes = data->readAll();
-      if (!bytes.isEmpty()) {
-        if (!writeAll(*ex.sink, bytes)) fail(ex.kind, ex.sink->errorString());
-        done += bytes.size();
-        progress(false);
+      qint64 n = 0;
+      while ((n = data->read(received.data(), received.size())) > 0) {
+        if (!writeAll(*ex.sink, received.constData(), n)) fail(ex.kind, ex.sink->errorString());
+        done += n;
       }
+      progress(false);
     } else {
       data->readAll();
     }
@@ -542,7 +547,14 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       if (ex.source->atEnd() && data->bytesToWrite() == 0 && data->encryptedBytesToWrite() == 0)
         data->disconnectFromHost();  // end of file for the server
     }
-    if (data->state() == QAbstractSocket::UnconnectedState) dataClosed = true;
+    if (data->state() == QAbstractSocket::UnconnectedState ||
+        data->error() == QAbstractSocket::RemoteHostClosedError) {
+      // The server ended the stream. After a TLS close_notify Qt keeps our side of the TCP
+      // connection open, and a server that waits for it to close before its final reply
+      // (vsftpd) would wait for ever: close it now, everything having been read.
+      data->abort();
+      dataClosed = true;
+    }
   };
 
   bool serverFailed = false;  // the server itself ended the transfer with a failure reply
@@ -581,7 +593,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
           fail(ex.kind, channel->failure());
         }
       }
-      if (data) pump();
+      if (data && !dataClosed) pump();
       if (final && (dataClosed || (!data && !preliminary))) break;
       waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
                    QStringLiteral("Timed out waiting for the data connection"), ex.kind);
@@ -601,12 +613,12 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
 // How long an abort waits for the server's possible second answer.
 constexpr int kAbortSecondReplyMs = 1500;
 
-bool FtpClient::writeAll(QIODevice& target, const QByteArray& bytes) {
+bool FtpClient::writeAll(QIODevice& target, const char* bytes, qint64 size) {
   // A short write is tried again: the next attempt fails with the system's reason (a full
   // disk), which the first one did not report.
   qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 n = target.write(bytes.constData() + written, bytes.size() - written);
+  while (written < size) {
+    const qint64 n = target.write(bytes + written, size - written);
     if (n <= 0) return false;
     written += n;
   }

@@ -239,7 +239,7 @@ protected:
   FtpReply runDataExchange(DataExchange& exchange);
 
   // Writes every byte; false when the device refuses (its errorString() says why).
-  static bool writeAll(QIODevice& target, const QByteArray& bytes);
+  static bool writeAll(QIODevice& target, const char* bytes, qint64 size);
   // Resets the data connection and sends "ABOR", taking the server's answers to it.
   void abortOnServer(FtpDataChannel& channel, FtpOperation kind);
   // True when a reply is waiting or arrives within `ms` (no failure when none does).
@@ -250,6 +250,9 @@ protected:
   void discardRemoteFile(const QString& name);
   // Opens a local file for upload: never blocks, refuses anything but a regular file.
   static void openRegularFile(const QString& localPath, QFile& file);
+  // Renames a download saved under a stand-in name to its real name's bytes; on failure the
+  // stand-in is removed and the error names the file.
+  static void moveIntoPlace(const QString& standIn, const QString& localPath);
   // "Unable to write to {path}: {the system's reason}".
   static AppError localWriteError(const QString& localPath, const QFileDevice& file);
 

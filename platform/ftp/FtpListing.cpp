@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include "platform/NameBytes.h"
+
 namespace {
 
 struct Field {
@@ -77,7 +79,7 @@ std::optional<FtpListEntry> parseListLine(const QString& rawLine) {
 FtpListing parseListing(const QByteArray& text) {
   FtpListing listing;
   for (const QByteArray& raw : text.split('\n')) {
-    const auto entry = parseListLine(QString::fromUtf8(raw));
+    const auto entry = parseListLine(nameFromBytes(raw));
     if (!entry) continue;
     listing.attributes.append(entry->attributes);
     listing.names.append(entry->name);

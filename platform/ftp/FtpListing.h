@@ -1,5 +1,7 @@
 #pragma once
 // The parsed answer of "LIST": attribute texts and names, in the order the server sent them.
+// Names keep the server's bytes: what is not UTF-8 is held (platform/NameBytes.h) and goes
+// back unchanged in the commands that use the name.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "platform/ftp/FtpReply.h"
 
+#include "platform/NameBytes.h"
+
 namespace {
 
 // The code of a line that starts with three digits followed by a blank or a hyphen, or 0.
@@ -28,7 +30,7 @@ QList<FtpReply> FtpReplyReader::feed(const QByteArray& bytes) {
     start = end + 1;
     if (line.size() > MaxLineBytes) return overflow(done);
     if (line.endsWith('\r')) line.chop(1);
-    const QString text = QString::fromUtf8(line);
+    const QString text = nameFromBytes(line);  // names in replies keep their bytes
     char sep = ' ';
     const int code = leadingCode(line, &sep);
     if (m_current.lines.isEmpty()) {

@@ -9,7 +9,9 @@
 
 struct FtpReply {
   int code = 0;       // 0 for a line that is no reply at all
-  QStringList lines;  // every line as received, without its line end
+  // Every line as received, without its line end; bytes that are not UTF-8 are held
+  // (platform/NameBytes.h), so a name quoted in a reply keeps its bytes.
+  QStringList lines;
 
   int kind() const { return code / 100; }  // 1 preliminary, 2 done, 3 more needed, 4/5 failed
   bool positive() const { return code >= 100 && code < 400; }

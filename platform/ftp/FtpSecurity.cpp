@@ -36,7 +36,7 @@ FtpClient::TlsOutcome FtpClient::secureControl() {
   // TLS 1.2: its session is settled inside the handshake. Under 1.3 the server sends its
   // session tickets after the handshake, also on every data connection; a client that closes
   // an upload with such a ticket unread makes its kernel reset the connection, and the
-  // server loses the file's last bytes (seen with pyftpdlib; vsftpd's reuse check stalled).
+  // server loses the file's last bytes (pyftpdlib keeps a short file, vsftpd answers 426).
   config.setProtocol(QSsl::TlsV1_2);
   m_control->setSslConfiguration(config);
   m_control->setPeerVerifyName(splitHostPort(m_host).host);

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NameBytes.h"
+#include "platform/PathParts.h"
 #include "platform/ftp/FtpClient.h"
 
 void FtpClient::makeDirectory(const QString& name) {
@@ -70,12 +72,24 @@ void FtpClient::download(const QString& remoteName, QIODevice& target) {
   emit success(FtpOperation::Download);
 }
 
+namespace {
+
+// Where a download whose name holds bytes that are not UTF-8 is written first: QSaveFile
+// cannot take such a path, so the file is saved under this name beside it and then renamed.
+QString standInPath(const QString& localPath) {
+  return folderPart(localPath) + QStringLiteral(".") + visibleName(fileNamePart(localPath)) +
+         QStringLiteral(".pelftp-part");
+}
+
+}  // namespace
+
 void FtpClient::download(const QString& remoteName, const QString& localPath) {
   // The bytes go to a temporary file beside the target, which replaces the target only when
   // the whole file has arrived and is on the disk: a failed or cancelled download, or a full
   // disk, leaves an existing file as it was and no partial file behind. Unbuffered, so a
   // write the disk refuses fails at once with its cause.
-  QSaveFile file(localPath);
+  const bool viaStandIn = holdsRawBytes(localPath);
+  QSaveFile file(viaStandIn ? standInPath(localPath) : localPath);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw localWriteError(localPath, file);
   try {
     receive(remoteName, file);
@@ -86,11 +100,22 @@ void FtpClient::download(const QString& remoteName, const QString& localPath) {
     throw;
   }
   if (!file.commit()) throw localWriteError(localPath, file);
+  if (viaStandIn) moveIntoPlace(file.fileName(), localPath);
   emit success(FtpOperation::Download);
 }
 
+void FtpClient::moveIntoPlace(const QString& standIn, const QString& localPath) {
+  const QByteArray from = nameToBytes(standIn);
+  if (::rename(from.constData(), nameToBytes(localPath).constData()) == 0) return;
+  const int error = errno;
+  ::unlink(from.constData());
+  throw AppError(AppError::cannotWrite(visibleName(localPath)).message() + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(std::strerror(error)));
+}
+
 AppError FtpClient::localWriteError(const QString& localPath, const QFileDevice& file) {
-  return AppError(AppError::cannotWrite(localPath).message() + QStringLiteral(": ") + file.errorString());
+  return AppError(AppError::cannotWrite(visibleName(localPath)).message() + QStringLiteral(": ") +
+                  file.errorString());
 }
 
 void FtpClient::upload(QIODevice& source, qint64 size, const QString& remoteName) {
@@ -145,18 +170,19 @@ void FtpClient::discardRemoteFile(const QString& name) {
 
 void FtpClient::openRegularFile(const QString& localPath, QFile& file) {
   // Opened without waiting (a pipe would block until a writer comes), then checked to be a
-  // regular file before a byte is read.
-  const int fd = ::open(QFile::encodeName(localPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // regular file before a byte is read. The name is opened by its own bytes, UTF-8 or not.
+  const QString shown = visibleName(localPath);
+  const int fd = ::open(nameToBytes(localPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    throw AppError(AppError::cannotOpen(localPath).message() + QStringLiteral(": ") +
+    throw AppError(AppError::cannotOpen(shown).message() + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(errno)));
   struct stat info{};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw AppError(AppError::cannotOpen(localPath).message() + QStringLiteral(": not a regular file"));
+    throw AppError(AppError::cannotOpen(shown).message() + QStringLiteral(": not a regular file"));
   }
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    throw AppError::cannotOpen(localPath);
+    throw AppError::cannotOpen(shown);
   }
 }

@@ -1,9 +1,12 @@
 // The editor control on large documents: a 50 MB file goes in and out byte for byte, and
-// the highlighting after edits (restyled only as far as an edit changes anything) is the
-// same as a fresh styling of the whole text.
+// the highlighting after edits (restyled only as far as an edit changes anything), after a
+// jump to a part not yet styled and on lines too long to highlight is the same as a fresh
+// styling of the whole text.
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/HtmlLexer.h"
 #include "platform/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
@@ -43,6 +46,21 @@ QByteArray samplePage(int bytes) {
   return page;
 }
 
+// The range of text the view shows, from the start of its first line to the end of its last.
+QPair<int, int> shownRange(TPlusMemo& memo) {
+  const long first = memo.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+  const long last = qMin(first + memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN),
+                         memo.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
+  const auto start =
+      int(memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
+  const auto end = int(memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last)));
+  return {start, end};
+}
+
+int lineStart(const TPlusMemo& memo, long line) {
+  return int(memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
 struct Edit {
   int line;  // -1: the middle line
   int column;
@@ -59,6 +77,10 @@ private slots:
   void fiftyMegabytesLoadAndSaveByteForByte();
   void stylesAfterEditsMatchAFreshStyling_data();
   void stylesAfterEditsMatchAFreshStyling();
+  void jumpToTheEndShowsItsStylesRight_data();
+  void jumpToTheEndShowsItsStylesRight();
+  void longLinesAreShownPlain_data();
+  void longLinesAreShownPlain();
 
 private:
   QTemporaryDir m_dir;
@@ -130,6 +152,118 @@ void PlusMemoLargeTest::stylesAfterEditsMatchAFreshStyling() {
   memo.grab();  // Scintilla styles what it paints itself
   QTRY_COMPARE_WITH_TIMEOUT(endStyled(memo), memo.textLength(), 20000);
   QVERIFY(styleBytes(memo) == freshStyles(memo.bytes()));
+}
+
+void PlusMemoLargeTest::jumpToTheEndShowsItsStylesRight_data() {
+  QTest::addColumn<QByteArray>("edit");
+  QTest::addColumn<int>("shownStyle");  // the style of all that the end shows; -1: several
+  QTest::newRow("straight after loading") << QByteArray() << -1;
+  // Everything after the comment's start turns into comment, 3 MB further down too.
+  QTest::newRow("after a comment opened at the top") << QByteArray("<!--") << int(HtmlLexer::Comment);
+  QTest::newRow("after a script opened at the top") << QByteArray("<SCRIPT>") << int(HtmlLexer::Script);
+}
+
+void PlusMemoLargeTest::jumpToTheEndShowsItsStylesRight() {
+  QFETCH(QByteArray, edit);
+  QFETCH(int, shownStyle);
+  QByteArray page;
+  const QByteArray block = "<TR><TD align=center>Cell <A href='page.html'>link</A> &amp; more</TD></TR>\r\n";
+  while (page.size() < 3 << 20) page += block;
+  const QString path = m_dir.filePath("jump.html");
+  QVERIFY(writeFileBytes(path, page));
+  TPlusMemo memo;
+  memo.resize(600, 400);
+  memo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&memo));
+  memo.loadFromFile(path);
+  memo.grab();
+  if (!edit.isEmpty()) {
+    QTRY_COMPARE_WITH_TIMEOUT(endStyled(memo), memo.textLength(), 20000);
+    memo.setSelStart(lineStart(memo, 3));
+    memo.replaceSelection(edit);
+    memo.grab();
+  }
+  // Before the background styling gets there: the jump's repaint styles what it shows.
+  QVERIFY(endStyled(memo) < memo.textLength() / 2);
+  QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+  memo.grab();
+  const auto [from, to] = shownRange(memo);
+  QCOMPARE(to, memo.textLength());
+  QVERIFY(endStyled(memo) >= to);
+  const QByteArray shown = styleBytes(memo).mid(from, to - from);
+  QVERIFY(shown == freshStyles(memo.bytes()).mid(from, to - from));
+  if (shownStyle >= 0) QVERIFY(shown == QByteArray(shown.size(), char(shownStyle)));
+}
+
+void PlusMemoLargeTest::longLinesAreShownPlain_data() {
+  QTest::addColumn<int>("line");  // the line edited, or the line whose end the caret goes to
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("deleted");
+  QTest::addColumn<int>("inserted");  // bytes of tags put in; -1: a comment opened
+  QTest::addColumn<QList<bool>>("plainLines");
+  const QList<bool> asLoaded{false, true, false, true, false};
+  QTest::newRow("as loaded") << 0 << 0 << 0 << 0 << asLoaded;
+  QTest::newRow("a tag typed into a long line") << 1 << 100 << 0 << 4 << asLoaded;
+  QTest::newRow("a tag typed near the end of a long line") << 3 << (1 << 20) - 10 << 0 << 4 << asLoaded;
+  QTest::newRow("the caret at the end of a long line") << 3 << -1 << 0 << 0 << asLoaded;
+  QTest::newRow("a short line made long")
+      << 2 << 0 << 0 << HtmlLexer::LongestStyledLine << QList<bool>{false, true, true, true, false};
+  QTest::newRow("a long line cut short") << 1 << 10 << HtmlLexer::LongestStyledLine << 0
+                                         << QList<bool>{false, false, false, true, false};
+  QTest::newRow("a comment left open before a long line") << 0 << 53 << 0 << -1 << asLoaded;
+}
+
+void PlusMemoLargeTest::longLinesAreShownPlain() {
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QFETCH(int, deleted);
+  QFETCH(int, inserted);
+  QFETCH(QList<bool>, plainLines);
+  // Short lines and long ones, all full of tags; lone LF and CR line ends too.
+  const QByteArray tags = "<P align=center>text <B>bold</B> &amp; <!-- c --></P>";
+  const auto longLine = [&](int bytes) {
+    QByteArray text;
+    while (text.size() < bytes) text += tags;
+    return text.left(bytes);
+  };
+  const QByteArray page = tags + "\r\n" + longLine(HtmlLexer::LongestStyledLine + 100) + "\r\n" + tags + "\n" +
+                          longLine(1 << 20) + "\r" + tags;
+  TPlusMemo memo;
+  memo.resize(600, 400);
+  memo.show();
+  memo.setBytes(page);
+  QTRY_COMPARE_WITH_TIMEOUT(endStyled(memo), memo.textLength(), 20000);
+  memo.setSelStart(
+      column < 0 ? int(memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)))
+                 : lineStart(memo, line) + column);
+  memo.setSelLength(deleted);
+  if (inserted != 0 || deleted != 0) memo.replaceSelection(inserted < 0 ? QByteArray("<!--") : longLine(inserted));
+  const int caret = memo.caretPosition();
+  const auto styleAtCaret = [&] {
+    QApplication::processEvents();
+    return memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(qMax(0, caret - 1)));
+  };
+  // The part of a long line shown follows the caret.
+  if (plainLines[line]) QTRY_COMPARE(styleAtCaret(), long(HtmlLexer::Text));
+  memo.grab();
+  QTRY_COMPARE_WITH_TIMEOUT(endStyled(memo), memo.textLength(), 20000);
+
+  // As a fresh styling, but for which part of a long line is shown.
+  QByteArray styles = styleBytes(memo);
+  QByteArray fresh = freshStyles(memo.bytes());
+  QVERIFY(styles.replace(char(HtmlLexer::Hidden), char(HtmlLexer::Text)) ==
+          fresh.replace(char(HtmlLexer::Hidden), char(HtmlLexer::Text)));
+  QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), long(plainLines.size()));
+  for (int i = 0; i < plainLines.size(); ++i) {
+    const int from = lineStart(memo, i);
+    const int to = int(memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(i)));
+    const QByteArray lineStyles = styles.mid(from, to - from);
+    const bool plain = lineStyles == QByteArray(lineStyles.size(), char(HtmlLexer::Text));
+    QVERIFY2(plain == plainLines[i], qPrintable(QString("line %1").arg(i)));
+    // The lines highlighted start with a tag's name, a comment left open before a long line
+    // included: the line after a long one starts afresh.
+    if (!plain) QCOMPARE(styles.at(from + 1), char(HtmlLexer::TagName));
+  }
 }
 
 QTEST_MAIN(PlusMemoLargeTest)

@@ -54,6 +54,7 @@ bool RealFtpServer::start(const Options& options) {
   if (!options.certificate.isEmpty()) args << QStringLiteral("--cert") << options.certificate;
   if (!options.masquerade.isEmpty()) args << QStringLiteral("--masquerade") << options.masquerade;
   if (options.refuseEpsv) args << QStringLiteral("--no-epsv");
+  if (options.byteNames) args << QStringLiteral("--byte-names");
   m_address = options.address;
   m_process.start(QStringLiteral("/usr/bin/python3"), args);
   if (!m_process.waitForStarted(10000)) {
@@ -176,6 +177,12 @@ QStringList ScriptedFtpServer::received() const {
   return all;
 }
 
+QList<QByteArray> ScriptedFtpServer::receivedBytes() const {
+  QList<QByteArray> all;
+  for (const Session* s : m_sessions) all += s->receivedBytes;
+  return all;
+}
+
 void ScriptedFtpServer::accept() {
   while (QTcpSocket* socket = m_server->nextPendingConnection()) {
     auto* session = new Session;
@@ -186,6 +193,7 @@ void ScriptedFtpServer::accept() {
         QByteArray line = session->control->readLine();
         while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
         session->received << QString::fromUtf8(line);
+        session->receivedBytes << line;
         if (handler)
           handler(*this, *session, line);
         else

@@ -39,6 +39,7 @@ class RealFtpServer {
     QString certificate;  // PEM with the key: explicit TLS
     QString masquerade;   // the address PASV replies name
     bool refuseEpsv = false;
+    bool byteNames = false;  // names that are not UTF-8 kept as their bytes (a Latin-1 server)
   };
 
   RealFtpServer();
@@ -94,6 +95,7 @@ class ScriptedFtpServer : public QObject {
     QHostAddress dataAddress;
     quint16 dataPort = 0;
     QStringList received;  // every command line, in order
+    QList<QByteArray> receivedBytes;  // the same lines as the bytes that came
   };
   using Handler = std::function<void(ScriptedFtpServer& server, Session& session, const QByteArray& line)>;
 
@@ -129,6 +131,7 @@ class ScriptedFtpServer : public QObject {
   Session* lastSession() const { return m_sessions.isEmpty() ? nullptr : m_sessions.last(); }
   // Commands received over all sessions, in order.
   QStringList received() const;
+  QList<QByteArray> receivedBytes() const;
 
  private:
   void accept();

@@ -1,7 +1,9 @@
 #pragma once
 // Small file helpers for tests.
 #include <QByteArray>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QString>
 #include <QtTest>
 
@@ -19,6 +21,25 @@
 bool writeFileBytes(const QString& path, const QByteArray& data);
 // The file's bytes, or an empty array when it cannot be read.
 QByteArray readFileBytes(const QString& path);
+
+// Files named by their bytes, for names that are not UTF-8 (Qt's file classes cannot take
+// them). The folder's names, "." and ".." left out, sorted; "" from reading a missing file.
+bool writeFileAt(const QByteArray& path, const QByteArray& data);
+QByteArray readFileAt(const QByteArray& path);
+QList<QByteArray> namesInFolder(const QByteArray& folder);
+// Removes everything inside `folder`, whatever the names (QDir::removeRecursively and
+// QTemporaryDir leave names that are not UTF-8 behind).
+void emptyFolderAt(const QByteArray& folder);
+// A temporary folder that goes with all it holds, odd names included.
+class ByteNamedTemporaryDir {
+public:
+  ~ByteNamedTemporaryDir() { emptyFolderAt(bytes()); }
+  QString path() const { return m_dir.path(); }
+  QByteArray bytes() const { return QFile::encodeName(m_dir.path()); }
+
+private:
+  QTemporaryDir m_dir;
+};
 
 // Copies the editor's data files (list files, help) into `folder`, as they sit beside the
 // program, so a window made on that folder starts as installed.

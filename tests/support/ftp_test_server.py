@@ -3,7 +3,9 @@
 # then serves until killed.
 #   ftp_test_server.py ROOT USER PASSWORD [--host ADDR] [--cert PEM] [--masquerade ADDR]
 # --cert serves explicit FTP over TLS with that certificate and key; --masquerade makes
-# PASV replies name another address; --no-epsv refuses EPSV.
+# PASV replies name another address; --no-epsv refuses EPSV; --byte-names keeps names that
+# are not UTF-8 as their bytes (a Latin-1 file "caf\xE9.txt" is listed, found and created
+# under exactly those bytes) instead of replacing them.
 import argparse
 import logging
 
@@ -19,6 +21,7 @@ parser.add_argument("--host", default="127.0.0.1")
 parser.add_argument("--cert")
 parser.add_argument("--masquerade")
 parser.add_argument("--no-epsv", action="store_true")
+parser.add_argument("--byte-names", action="store_true")
 args = parser.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -28,6 +31,17 @@ if args.cert:
     from pyftpdlib.handlers import TLS_FTPHandler
     handler = TLS_FTPHandler
     handler.certfile = args.cert
+if args.byte_names:
+    import pyftpdlib.handlers
+
+    class ByteNamesHandler(handler):
+        unicode_errors = "surrogateescape"
+
+        def push(self, s):
+            # Replies may quote such a name too: its bytes go back as they came.
+            pyftpdlib.handlers.asynchat.async_chat.push(self, s.encode("utf8", "surrogateescape"))
+
+    handler = ByteNamesHandler
 handler.authorizer = authorizer
 if args.no_epsv:
     # An older server: EPSV is answered "500 not understood", so clients fall back on PASV.

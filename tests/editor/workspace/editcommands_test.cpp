@@ -230,7 +230,17 @@ void EditCommandsTest::highlighterColours_data() {
   QTest::newRow("pascal brace comment navy") << true << QByteArray("{ c }") << 2 << 0x800000 << -1 << false << true;
   QTest::newRow("pascal (* comment green") << true << QByteArray("(* c *)") << 3 << 0x008000 << -1 << false << true;
   QTest::newRow("pascal directive white on teal") << true << QByteArray("{$R+}") << 2 << 0xFFFFFF << 0x808000 << false << true;
-  QTest::newRow("pascal assembler block purple") << true << QByteArray("begin asm mov eax, 1 end; end.") << 11 << 0x800080 << -1 << false << false;
+  const QByteArray asmBlock("begin asm mov eax, 1 end; end.");
+  QTest::newRow("pascal asm instruction bold on yellow") << true << asmBlock << 11 << -1 << 0x00FFFF << true << false;
+  QTest::newRow("pascal asm register bold on yellow") << true << asmBlock << 15 << -1 << 0x00FFFF << true << false;
+  QTest::newRow("pascal assembler block purple") << true << asmBlock << 19 << 0x800080 << -1 << false << false;
+  QTest::newRow("pascal end of asm a keyword") << true << asmBlock << 22 << -1 << 0xFFFFFF << true << false;
+  QTest::newRow("pascal instruction name outside asm plain") << true << QByteArray("mov := 1;") << 1 << 0x000000 << 0xFFFFFF << false << false;
+  QTest::newRow("pascal asm block over lines") << true << QByteArray("asm\r\n  push ebx\r\nend;") << 8 << -1 << 0x00FFFF << true << false;
+  QTest::newRow("pascal comment in asm stays a comment") << true << QByteArray("asm { c } end;") << 6 << 0x800000 << -1 << false << true;
+  QTest::newRow("pascal (*$ directive white on teal") << true << QByteArray("(*$I x*)") << 4 << 0xFFFFFF << 0x808000 << false << true;
+  QTest::newRow("pascal hex number red") << true << QByteArray("x := $FF;") << 6 << 0x0000FF << -1 << false << false;
+  QTest::newRow("pascal brace comment over lines") << true << QByteArray("{ a\r\nb } x") << 5 << 0x800000 << -1 << false << true;
   QTest::newRow("pascal number red") << true << QByteArray("x := 42;") << 6 << 0x0000FF << -1 << false << false;
 }
 

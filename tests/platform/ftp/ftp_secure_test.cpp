@@ -188,10 +188,6 @@ void FtpSecureTest::vsftpdWithSessionReuse() {
   client.ftp.setEncryption(FtpEncryption::Required);
   client.known = fingerprintOfPem(m_cert);
   const QString error = errorOf([&] { QCOMPARE(client.roundTrip("data.bin", "upload/copy.bin"), payload()); });
-  // Known fault, left open: login, AUTH TLS, PBSZ and PROT work, but the TLS handshake of
-  // vsftpd's data connection (which must resume the control session) stalls until the data
-  // time-out. This check passes unexpectedly, and so fails, once that is fixed.
-  QEXPECT_FAIL("", "vsftpd data-connection handshake with session reuse stalls", Abort);
   QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + client.sent.join("\n")));
   QCOMPARE(readFile(server.root() + "/upload/copy.bin"), payload());
 }

@@ -1,0 +1,63 @@
+// The editor control on a real X server (CTest starts this program under xvfb-run): the
+// primary selection and the middle-click paste, which the offscreen platform does not have.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QtTest>
+
+#include "platform/TPlusMemo.h"
+
+namespace {
+// Bytes that a UTF-8 string or a line-end conversion would change: a Latin-1 letter, a NUL
+// (where Scintilla's own middle-click paste cuts the text), a stray 0xFF, a lone LF and CR.
+const QByteArray kRawBytes("caf\xE9 A\0B \xFF end\nnext\rlast", 25);
+
+void showAndWait(TPlusMemo& memo) {
+  memo.resize(500, 200);
+  memo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&memo));
+}
+}  // namespace
+
+class PlusMemoX11Test : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QVERIFY2(QApplication::clipboard()->supportsSelection(), "no primary selection here"); }
+  void selectedBytesReachThePrimarySelection();
+  void middleClickPastesExactBytesAtThePointer();
+};
+
+void PlusMemoX11Test::selectedBytesReachThePrimarySelection() {
+  TPlusMemo source;
+  source.setBytes(kRawBytes);
+  showAndWait(source);
+  QTest::keyClick(&source, Qt::Key_A, Qt::ControlModifier);
+  QTRY_VERIFY(QApplication::clipboard()->mimeData(QClipboard::Selection) != nullptr);
+  const QMimeData* primary = QApplication::clipboard()->mimeData(QClipboard::Selection);
+  QCOMPARE(primary->data(QLatin1String(TPlusMemo::BytesMimeType)), kRawBytes);
+  // Other programs get the text.
+  QVERIFY(primary->hasText());
+}
+
+void PlusMemoX11Test::middleClickPastesExactBytesAtThePointer() {
+  TPlusMemo source;
+  source.setBytes(kRawBytes);
+  showAndWait(source);
+  QTest::keyClick(&source, Qt::Key_A, Qt::ControlModifier);
+  QTRY_VERIFY(QApplication::clipboard()->mimeData(QClipboard::Selection) != nullptr);
+
+  TPlusMemo target;
+  target.setBytes("[]");
+  showAndWait(target);
+  // The pointer over the middle of "[]": between the two brackets.
+  const int x = int(target.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 1L));
+  const int y = int(target.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 1L));
+  QTest::mouseClick(target.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(x, y + 3));
+  QCOMPARE(target.bytes(), "[" + kRawBytes + "]");
+  // One undo step takes the whole paste back.
+  target.undo();
+  QCOMPARE(target.bytes(), QByteArray("[]"));
+}
+
+QTEST_MAIN(PlusMemoX11Test)
+#include "plusmemo_x11_test.moc"
