@@ -5,8 +5,11 @@ JOBS ?= $(shell nproc)
 # precompiled headers need the sloppiness below to be cacheable.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Objects built with -g (the sanitizer build) would otherwise be keyed on the build folder's
+# absolute path, so a clone elsewhere would rebuild them all.
+export CCACHE_NOHASHDIR ?= true
 
-# A second test run, by hand until it has run green here: every test again, built with AddressSanitizer (leaks included) and
+# The second test run: every test again, built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; any report fails it.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
@@ -18,7 +21,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 1000000
 FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
-.PHONY: deps build run test test-sanitized fuzz bench clean
+.PHONY: deps build run test test-release build-sanitized test-sanitized fuzz bench clean
 
 deps:
 	bash scripts/install-deps
@@ -30,13 +33,19 @@ build: deps
 run: build
 	$(BUILD)/orvane $(FILE)
 
-test: build
+# The Release suite, then every test again in the sanitizer build; CI runs this.
+test: test-release
+	$(MAKE) test-sanitized
+
+test-release: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-test-sanitized: deps
+build-sanitized: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	  -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+
+test-sanitized: build-sanitized
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 fuzz: deps

@@ -1,12 +1,20 @@
 // The listing parser on random lines: an entry comes only from a line of eight fields or
-// more, its attributes are the first field, and its name is the end of the line.
+// more, its attributes are the first field, and its name is the end of the line from one
+// blank after a field, leading blanks included.
 #include "FuzzSupport.h"
 #include "platform/ftp/FtpListing.h"
+
+#include <algorithm>
 
 namespace {
 
 qsizetype fieldCount(const QString& line) {
   return line.split(u' ', Qt::SkipEmptyParts).size();
+}
+
+// The name begins right after the one blank that ends the field before it.
+bool startsOneBlankAfterField(const QString& line, qsizetype at) {
+  return at >= 2 && line[at - 1] == u' ' && line[at - 2] != u' ';
 }
 
 void checkLine(const QString& raw) {
@@ -16,13 +24,14 @@ void checkLine(const QString& raw) {
   if (!entry) return;
   FUZZ_CHECK(fieldCount(line) >= 8);
   FUZZ_CHECK(entry->attributes == line.split(u' ', Qt::SkipEmptyParts).first());
-  FUZZ_CHECK(!entry->name.isEmpty());
-  FUZZ_CHECK(!entry->name.startsWith(u' '));
+  // Blanks a name starts with are part of it, but it holds more than blanks.
+  FUZZ_CHECK(std::any_of(entry->name.cbegin(), entry->name.cend(), [](QChar c) { return c != u' '; }));
   if (entry->attributes.startsWith(u'l')) {
     // A link's name is what stands before its " -> target", or the end of the line.
     FUZZ_CHECK(line.contains(entry->name + QStringLiteral(" -> ")) || line.endsWith(entry->name));
   } else {
     FUZZ_CHECK(line.endsWith(entry->name));
+    FUZZ_CHECK(startsOneBlankAfterField(line, line.size() - entry->name.size()));
   }
 }
 

@@ -57,17 +57,32 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 before=$(find "$stage" -printf '%p %s %T@\n' | sort | md5sum)
 
-# Starts an installed program, waits for its config folder, asks it to end as a desktop
-# session would (SIGTERM) and checks it ended by itself.
+# The sanitizer build's settings reach the programs through the cleared environment.
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}")
+done
+
+# True once the process has its own SIGTERM handler in place (the kernel lists the caught
+# signals in /proc; SIGTERM is bit 15).
+catches_sigterm() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  [ -n "$mask" ] && (( 0x$mask & (1 << 14) ))
+}
+
+# Starts an installed program, waits for its config folder and its SIGTERM handler (a slow
+# build takes seconds to get there), asks it to end as a desktop session would (SIGTERM)
+# and checks it ended by itself.
 run_installed() {
   local program=$1
   rm -rf "$home/.config" "$home/.local"
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+    XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" \
     "${runas[@]}" "$prefix/bin/$program" >"$work/$program.log" 2>&1 &
   local pid=$!
-  for _ in $(seq 100); do
-    [ -d "$home/.config/orvane" ] && break
+  for _ in $(seq 600); do
+    [ -d "$home/.config/orvane" ] && catches_sigterm $pid && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
