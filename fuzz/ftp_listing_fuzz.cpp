@@ -2,6 +2,7 @@
 // more, its attributes are the first field, and its name is the end of the line from one
 // blank after a field, leading blanks included.
 #include "FuzzSupport.h"
+#include "platform/NameBytes.h"
 #include "platform/ftp/FtpListing.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray text = input.rest();
   QStringList names;
   for (const QByteArray& raw : text.split('\n')) {
-    const QString line = QString::fromUtf8(raw);
+    // Lines are read as names are: bytes that are not UTF-8 are held, not replaced.
+    const QString line = nameFromBytes(raw);
     checkLine(line);
     if (const auto entry = parseListLine(line)) names << entry->name;
   }
