@@ -142,8 +142,15 @@ public:
     return QByteArrayView(m_bytes.constData() + end, nextLine(at) - end);
   }
 
-  // The line as text, without a byte-order mark on the first line.
-  QString lineText(qsizetype at) const { return QString::fromUtf8(headerBytes(at)); }
+  // The line as text, without a byte-order mark on the first line. QString::fromUtf8 drops a
+  // byte-order mark that starts its input; on any other line it is text (a key may start
+  // with U+FEFF), so it is put back.
+  QString lineText(qsizetype at) const {
+    const QByteArrayView raw = headerBytes(at);
+    QString text = QString::fromUtf8(raw);
+    if (raw.startsWith(kBom) && !text.startsWith(QChar(0xFEFF))) text.prepend(QChar(0xFEFF));
+    return text;
+  }
 
   // The line end new lines get: the file's own, or "\n" for a file that has none.
   QByteArray newLineEnd() const {

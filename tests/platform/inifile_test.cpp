@@ -143,6 +143,8 @@ void IniFileTest::write_data() {
   QTest::newRow("section at the end without line end") << QByteArray("[A]\nk=1") << "B" << "j" << "2"
                                                         << QByteArray("[A]\nk=1\n[B]\nj=2\n");
   QTest::newRow("empty value") << QByteArray("[A]\nk=1\n") << "A" << "k" << "" << QByteArray("[A]\nk=\n");
+  QTest::newRow("key that starts with U+FEFF") << QByteArray("") << "A" << QStringLiteral("\uFEFFk") << "v"
+                                             << QByteArray("[A]\n\xEF\xBB\xBFk=v\n");
   QTest::newRow("not utf-8 elsewhere stays") << QByteArray("[A]\nk=\xFF\xFE\n[B]\n") << "B" << "k" << "x"
                                              << QByteArray("[A]\nk=\xFF\xFE\n[B]\nk=x\n");
 }

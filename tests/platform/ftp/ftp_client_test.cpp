@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "platform/ftp/FtpClient.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 
 namespace {
@@ -35,17 +36,6 @@ struct EventLog {
     return s;
   }
 };
-
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FtpCancelled&) {
-    return QStringLiteral("<cancelled>");
-  } catch (const AppError& e) {
-    return e.message();
-  }
-  return QString();
-}
 
 FtpClient::Timeouts shortTimeouts() { return {3000, 1500, 1500}; }
 

@@ -11,6 +11,7 @@
 
 #include "platform/NameBytes.h"
 #include "platform/ftp/FtpClient.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
@@ -20,15 +21,6 @@ const QByteArray kLatin1Name = "caf\xE9.txt";
 const QByteArray kUtf8Name = "caf\xC3\xA9.txt";
 const QByteArray kLatin1Folder = "d\xE9j\xE0";
 const QByteArray kContents = "bytes of the Latin-1 file\n";
-
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.message();
-  }
-  return QString();
-}
 
 // A scripted server that speaks Latin-1: its listing, its PWD reply and its answers hold
 // names that are not UTF-8; every command it gets is kept as bytes; STOR keeps what came.

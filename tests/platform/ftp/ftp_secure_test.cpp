@@ -5,18 +5,10 @@
 #include <QtTest>
 
 #include "platform/ftp/FtpClient.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 
 namespace {
-
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.message();
-  }
-  return QString();
-}
 
 QString fingerprintOfPem(const QString& pem) {
   const QList<QSslCertificate> certs = QSslCertificate::fromPath(pem);

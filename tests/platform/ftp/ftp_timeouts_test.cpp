@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "platform/ftp/FtpClient.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.message();
-  }
-  return QString();
-}
 
 // A listening socket on 127.0.0.1 whose queue of connections is full and that never accepts:
 // the kernel drops further connection requests, so connecting hangs until the caller gives up.

@@ -16,21 +16,11 @@
 #include <unistd.h>
 
 #include "platform/ftp/FtpClient.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FtpCancelled&) {
-    return QStringLiteral("<cancelled>");
-  } catch (const AppError& e) {
-    return e.message();
-  }
-  return QString();
-}
 
 // A data connection opened by the scripted server that reads without blocking the test's
 // thread and tells how the client ended it: a normal end of stream or a reset.

@@ -1,0 +1,19 @@
+#pragma once
+// What a call raised, as the user would be told: the message of the AppError it raised,
+// "<cancelled>" for an FTP operation the user cancelled, or an empty text when it raised none.
+#include <QString>
+#include <functional>
+
+#include "platform/AppError.h"
+#include "platform/ftp/FtpClient.h"
+
+inline QString errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FtpCancelled&) {
+    return QStringLiteral("<cancelled>");
+  } catch (const AppError& e) {
+    return e.message();
+  }
+  return QString();
+}
