@@ -86,11 +86,17 @@ bool isBlankOrComment(const QString& line) {
   return t.isEmpty() || t.startsWith(QLatin1Char(';'));
 }
 
+// FNV-1a over bytes, each passed through `fold` first.
+template <typename Fold>
+quint64 fnv1a(QByteArrayView bytes, Fold fold) {
+  quint64 hash = 14695981039346656037ULL;
+  for (const char c : bytes) hash = (hash ^ quint8(fold(c))) * 1099511628211ULL;
+  return hash;
+}
+
 // The hash of a folded section name, over its UTF-8 bytes.
 quint64 nameHash(QByteArrayView foldedUtf8) {
-  quint64 hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char c : foldedUtf8) hash = (hash ^ quint8(c)) * 1099511628211ULL;
-  return hash;
+  return fnv1a(foldedUtf8, [](char c) { return c; });
 }
 
 // The file parsed once: its bytes in one buffer, the offsets of its section headers, and an
@@ -304,9 +310,7 @@ private:
     QByteArrayView ascii;
     if (asciiHeaderName(headerBytes(at), &ascii) != AsciiHeader::Header)
       return nameHash(foldedHeaderName(at).toUtf8());
-    quint64 hash = 14695981039346656037ULL;
-    for (const char c : ascii) hash = (hash ^ quint8(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211ULL;
-    return hash;
+    return fnv1a(ascii, [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
   }
 
   // The first header of each name, by hash. Headers of one hash are in file order, so the
