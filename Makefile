@@ -21,28 +21,34 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 1000000
 FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
-.PHONY: deps build run test test-release build-sanitized test-sanitized fuzz bench clean
+# Warnings are errors in CI (CI=true); at a desk they are shown and the build goes on.
+WERROR ?= $(if $(filter true 1 yes,$(CI)),ON,OFF)
+
+.PHONY: deps build run test check-format test-release build-sanitized test-sanitized fuzz bench clean
 
 deps:
 	bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	$(BUILD)/orvane $(FILE)
 
-# The Release suite; CI runs this. The sanitizer stage (`make test-sanitized`) joins it once
-# it has run green from a fresh clone of the tree as merged.
-test: test-release
+# What CI runs: the layout check, the Release suite, then the whole suite again built with
+# the sanitizers.
+test: check-format test-release test-sanitized
+
+check-format: deps
+	bash scripts/check-format
 
 test-release: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 build-sanitized: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF
+	  -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF -DORVANE_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 test-sanitized: build-sanitized

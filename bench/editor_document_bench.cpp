@@ -3,23 +3,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-
-#include "bench/BenchSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "editor/core/TagInsertion.h"
-#include "editor/workspace/TextSearch.h"
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
-#include "tests/support/FakeUi.h"
+#include "editor/workspace/TextSearch.h"
 #include "platform/TPlusMemo.h"
+#include "tests/support/FakeUi.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 QTemporaryDir* g_dir = nullptr;
-
 
 // A plausible page repeated to `bytes`: tags, attributes, text, CR LF line ends.
 QString makeDocument(const QString& name, qint64 bytes) {

@@ -3,16 +3,16 @@
 // Run: build/editor_imgsize_bench
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchSupport.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/BenchSupport.h"
 #include "editor/core/ImgSize.h"
+
+using namespace orvane;
 
 namespace {
 QTemporaryDir* g_dir = nullptr;
-
 
 // A GIF header without colour table followed by `bytes` of 'x': no separator anywhere.
 QString gifWithoutSeparator(qint64 bytes) {

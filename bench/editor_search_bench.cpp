@@ -12,13 +12,15 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "editor/workspace/TextSearch.h"
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
+#include "editor/workspace/TextSearch.h"
 #include "tests/support/FakeUi.h"
 
-namespace {
+using namespace platform;
+using namespace orvane;
 
+namespace {
 
 // Lines of ten bytes ("abcdefgh" CR LF), one "a" in each.
 QByteArray document(qsizetype bytes) {

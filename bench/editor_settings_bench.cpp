@@ -17,6 +17,9 @@
 #include "platform/TIniFile.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 QTemporaryDir* g_dir = nullptr;
 constexpr qint64 kFileBytes = 50LL << 20;
@@ -35,7 +38,8 @@ QByteArray settingsOfSize(qint64 bytes) {
 
 QString folderWithSettings(const char* name, qint64 bytes) {
   const QString folder = g_dir->filePath(QString::fromLatin1(name));
-  if (!QDir().mkpath(folder) || !copyEditorDataFiles(folder) || !writeFileBytes(folder + QStringLiteral("/orvane.ini"), settingsOfSize(bytes)))
+  if (!QDir().mkpath(folder) || !copyEditorDataFiles(folder) ||
+      !writeFileBytes(folder + QStringLiteral("/orvane.ini"), settingsOfSize(bytes)))
     qFatal("cannot lay out the settings folder %s", qPrintable(folder));
   return folder;
 }
@@ -65,7 +69,8 @@ void BM_EditorStartup(benchmark::State& state) {
     QCoreApplication::processEvents();
     form.repaint();
     benchmark::DoNotOptimize(form.integration().NetscapeLocation);
-    if (form.integration().NetscapeLocation != QStringLiteral("/usr/bin/browser")) state.SkipWithError("settings not read");
+    if (form.integration().NetscapeLocation != QStringLiteral("/usr/bin/browser"))
+      state.SkipWithError("settings not read");
     state.PauseTiming();
     for (TPlusMemo* memo : form.Memo) memo->setModifiedFlag(false);
     state.ResumeTiming();

@@ -6,19 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-
-#include "bench/BenchSupport.h"
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/BenchSupport.h"
 #include "editor/dialogs/ListBuilder.h"
 #include "editor/dialogs/TableBuilder.h"
 #include "editor/window/InsertPieces.h"
 #include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 
-namespace {
+using namespace platform;
+using namespace orvane;
 
+namespace {
 
 TForm1* g_form = nullptr;
 

@@ -9,6 +9,7 @@
 // Run: build/editor_typing_bench   (offscreen platform, set by the program)
 #include <Qsci/qscilexer.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <ctime>
-#include <malloc.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +28,9 @@
 #include "editor/core/TagInsertion.h"
 #include "platform/Highlighters.h"
 #include "platform/TPlusMemo.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 QTemporaryDir* g_dir = nullptr;

@@ -6,6 +6,8 @@
 
 #include "platform/ftp/FtpListing.h"
 
+using namespace platform;
+
 namespace {
 
 QByteArray makeListing(int lines, bool awkwardNames) {

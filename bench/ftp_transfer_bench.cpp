@@ -27,6 +27,8 @@
 
 #include "platform/ftp/FtpClient.h"
 
+using namespace platform;
+
 namespace {
 
 const char* kServerScript = R"PY(

@@ -1,6 +1,7 @@
 // What a user waits for when a remote folder holds 100,000 entries: "Refresh" in the FTP
 // window (PWD, LIST over the data connection, parsing, sorting and filling both lists),
-// beside the bare parse of a listing of the same size. Server: pyftpdlib on 127.0.0.1. Run: QT_QPA_PLATFORM=offscreen build/ftp_window_listing_bench
+// beside the bare parse of a listing of the same size. Server: pyftpdlib on 127.0.0.1. Run: QT_QPA_PLATFORM=offscreen
+// build/ftp_window_listing_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,9 @@
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
+
+using namespace platform;
+using namespace pelftp;
 
 namespace {
 

@@ -6,11 +6,15 @@
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 
+using namespace platform;
+using namespace orvane;
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane HTML Editor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.orvane.Orvane"), QIcon(QStringLiteral(":/icons/orvane-logo.svg"))));
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("org.orvane.Orvane"), QIcon(QStringLiteral(":/icons/orvane-logo.svg"))));
   TForm1 window;
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) window.setCommandLineFile(args.at(1));

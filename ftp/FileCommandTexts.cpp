@@ -5,6 +5,10 @@
 #include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 // Names are quoted in their visible form: bytes that are not UTF-8 show as "\xE9".
 QString quoted(const QString& text) { return QLatin1Char('"') + visibleName(text) + QLatin1Char('"'); }
@@ -41,3 +45,5 @@ QString unsafeLocalNameReason(const QString& name) {
   if (name.contains(QChar(0))) return QStringLiteral("the name holds a NUL character");
   return QString();
 }
+
+}  // namespace pelftp

@@ -3,6 +3,8 @@
 // rules for names that cross from the server to the local disk. Pure functions, no widgets.
 #include <QString>
 
+namespace pelftp {
+
 // "Delete Directory \"{what}\"?": the local panel names the full path, the remote one the name.
 QString deleteDirectoryQuestion(const QString& what);
 // "Delete File \"{name}\"?"
@@ -22,3 +24,5 @@ QString joinLocalPath(const QString& folder, const QString& name);
 // Why a name from the server must not become a local file name ("" when it may): a name
 // holding a separator or naming "." or ".." would land outside the local folder or on it.
 QString unsafeLocalNameReason(const QString& name);
+
+}  // namespace pelftp

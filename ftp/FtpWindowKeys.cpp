@@ -7,6 +7,10 @@
 
 #include "ftp/cftp.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 const QString kProgramName = QStringLiteral("Pelko's FTP");
 }
@@ -50,3 +54,5 @@ void FtpWindowKeys::clickOnFocusedSide(QPushButton* remote, QPushButton* local) 
   QPushButton* button = remoteSideHasFocus() ? remote : local;
   if (button && button->isEnabled()) button->click();
 }
+
+}  // namespace pelftp

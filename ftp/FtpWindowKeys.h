@@ -4,8 +4,11 @@
 // chosen; and the title names the server while connected ("Pelko's FTP - ftp.example.org").
 #include <QObject>
 
-class TForm1;
 class QPushButton;
+
+namespace pelftp {
+
+class TForm1;
 
 class FtpWindowKeys : public QObject {
   Q_OBJECT
@@ -23,3 +26,5 @@ private:
 
   TForm1* m_form;
 };
+
+}  // namespace pelftp

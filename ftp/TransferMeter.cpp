@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace pelftp {
+
 void TransferMeter::reset() { *this = TransferMeter(); }
 
 void TransferMeter::update(qint64 done, qint64 total, qint64 nowMs) {
@@ -43,7 +45,8 @@ QString TransferMeter::text() const {
       parts << QStringLiteral("%1 kB/s").arg(speed / 1e3, 0, 'f', 1);
   }
   const qint64 left = secondsLeft();
-  if (left >= 0)
-    parts << QStringLiteral("%1:%2 left").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
+  if (left >= 0) parts << QStringLiteral("%1:%2 left").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
   return parts.join(QStringLiteral("  "));
 }
+
+}  // namespace pelftp

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace pelftp {
+
 class TransferMeter {
 public:
   // `nowMs` is any steady clock in milliseconds.
@@ -12,9 +14,9 @@ public:
 
   qint64 done() const { return m_done; }
   qint64 total() const { return m_total; }
-  int percent() const;               // -1 while the total is unknown (0)
-  double bytesPerSecond() const;     // 0 until a second count has come
-  qint64 secondsLeft() const;        // -1 while unknown
+  int percent() const;            // -1 while the total is unknown (0)
+  double bytesPerSecond() const;  // 0 until a second count has come
+  qint64 secondsLeft() const;     // -1 while unknown
   // "42%  12.3 MB/s  0:05 left" (the parts that are known).
   QString text() const;
 
@@ -25,3 +27,5 @@ private:
   qint64 m_startMs = 0;
   qint64 m_lastMs = 0;
 };
+
+}  // namespace pelftp

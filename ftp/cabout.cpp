@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace pelftp {
+
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TAboutBox"));
   setWindowTitle(QStringLiteral("About Pelko's FTP"));
@@ -65,3 +67,5 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   outer->addLayout(bottom);
   resize(QSize(221, 176).expandedTo(sizeHint()));
 }
+
+}  // namespace pelftp

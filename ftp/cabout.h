@@ -5,9 +5,11 @@
 class QLabel;
 class QPushButton;
 
+namespace pelftp {
+
 class TAboutBox : public QDialog {
   Q_OBJECT
- public:
+public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
   QLabel* ProgramIcon = nullptr;
@@ -17,3 +19,5 @@ class TAboutBox : public QDialog {
   QLabel* Comments = nullptr;
   QPushButton* OKButton = nullptr;
 };
+
+}  // namespace pelftp

@@ -18,11 +18,15 @@
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 const QString kConnect = QStringLiteral("Connect");
 // The values of the "Encryption" key, in the order of the choice box.
 const QStringList kEncryptionKeys{QStringLiteral("None"), QStringLiteral("IfOffered"), QStringLiteral("Required")};
-}
+}  // namespace
 
 // ---------------------------------------------------------------- FolderEdit
 
@@ -76,7 +80,8 @@ void TDlgConnect::createControls() {
   EditPassword = named<QLineEdit>(frame, "EditPassword");
   EditPassword->setEchoMode(QLineEdit::Password);
   DirectoryEdit1 = named<FolderEdit>(frame, "DirectoryEdit1");
-  CheckTempUpload = named<QCheckBox>(frame, "CheckTempUpload", QStringLiteral("Upload under a temporary name, then rename"));
+  CheckTempUpload =
+      named<QCheckBox>(frame, "CheckTempUpload", QStringLiteral("Upload under a temporary name, then rename"));
   const std::pair<const char*, QWidget*> rows[] = {{"Profile Name:", CBProfile},
                                                    {"Host Name:", EditHostName},
                                                    {"User ID:", EditUserID},
@@ -129,8 +134,8 @@ void TDlgConnect::createConnectionOptions(QWidget* frame, QGridLayout* fields, i
   cbPassive->setToolTip(QStringLiteral("Open data connections to the server (works behind routers and firewalls)"));
   fields->addWidget(cbPassive, row++, 0);
   cbEncryption = named<QComboBox>(frame, "cbEncryption");
-  cbEncryption->addItems({QStringLiteral("None"), QStringLiteral("TLS if the server offers it"),
-                          QStringLiteral("TLS required")});
+  cbEncryption->addItems(
+      {QStringLiteral("None"), QStringLiteral("TLS if the server offers it"), QStringLiteral("TLS required")});
   auto* caption = new QLabel(QStringLiteral("Encryption:"), frame);
   caption->setBuddy(cbEncryption);
   fields->addWidget(caption, row++, 0);
@@ -204,7 +209,8 @@ void TDlgConnect::warnAboutKeyOnce() {
   if (m_keyWarned) return;
   m_keyWarned = true;
   QString problem = m_passwords.keyProblem();
-  if (problem.isEmpty()) problem = QStringLiteral("A stored password cannot be read with the key %1").arg(m_passwords.keyFile());
+  if (problem.isEmpty())
+    problem = QStringLiteral("A stored password cannot be read with the key %1").arg(m_passwords.keyFile());
   ui().showWarning(problem + QStringLiteral(". Stored passwords are kept as they are until a new one is typed."));
 }
 
@@ -279,3 +285,5 @@ void TDlgConnect::FormDestroy() {
   last.WriteString(kConnect, QStringLiteral("Directory"), DirectoryEdit1->text());
   writeConnectionOptions(last, kConnect);
 }
+
+}  // namespace pelftp

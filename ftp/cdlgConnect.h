@@ -12,23 +12,30 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
-class TIniFile;
 class QPushButton;
 class QToolButton;
+
+namespace platform {
+class TIniFile;
+}  // namespace platform
+
+namespace pelftp {
+
+using namespace ::platform;
 
 // A folder box with a browse button that opens the folder picker.
 class FolderEdit : public QWidget {
   Q_OBJECT
- public:
+public:
   explicit FolderEdit(QWidget* parent = nullptr);
   QString text() const;
   void setText(const QString& text);
   QLineEdit* lineEdit() const { return m_edit; }
   QToolButton* browseButton() const { return m_browse; }
- signals:
+signals:
   void changed(const QString& text);
 
- private:
+private:
   void browseClick();
   QLineEdit* m_edit = nullptr;
   QToolButton* m_browse = nullptr;
@@ -36,17 +43,16 @@ class FolderEdit : public QWidget {
 
 class TDlgConnect : public QDialog {
   Q_OBJECT
- public:
+public:
   // `appPath` holds "ftpcon.ini" and "pelftp.ini" (ending in a separator).
   explicit TDlgConnect(const QString& appPath, QWidget* parent = nullptr,
                        const PasswordStore& passwords = PasswordStore());
   ~TDlgConnect() override;
 
- protected:
+protected:
   void showEvent(QShowEvent* event) override;
 
- public:
-
+public:
   QComboBox* CBProfile = nullptr;
   QLineEdit* EditHostName = nullptr;
   QLineEdit* EditUserID = nullptr;
@@ -77,7 +83,7 @@ class TDlgConnect : public QDialog {
   void DirectoryEdit1Change();
   void FormDestroy();
 
- private:
+private:
   void createControls();
   void fillProfileList();
   void clearFields();
@@ -100,3 +106,5 @@ class TDlgConnect : public QDialog {
   QString m_unreadablePassword;  // the stored value shown as empty because it cannot be read
   bool m_keyWarned = false;
 };
+
+}  // namespace pelftp

@@ -27,6 +27,10 @@
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 
 // A panel button with the hint that says what it does.
@@ -461,3 +465,5 @@ void TForm1::NMFTP1PacketRecvd(qint64 done, qint64 total) {
   Memo1->clear();
   appendStatus(QStringLiteral("%1 of %2 bytes received").arg(done).arg(total));
 }
+
+}  // namespace pelftp

@@ -19,10 +19,18 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace platform {
 class DriveComboBox;
 class DirectoryListBox;
 class FilterComboBox;
 class FileListBox;
+}  // namespace platform
+
+namespace pelftp {
+
+using namespace ::platform;
+
 class TDlgConnect;
 class TAboutBox;
 
@@ -35,7 +43,7 @@ public:
   explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
   ~TForm1() override;
 
-  QString AppPath;  // ends in a separator
+  QString AppPath;   // ends in a separator
   AppPlaces Places;  // where the settings and the help file are
   FtpClient* NMFTP1 = nullptr;
 
@@ -177,3 +185,5 @@ private:
   bool m_activated = false;
   std::exception_ptr m_connectError;  // an error of the connected handler, raised after connect
 };
+
+}  // namespace pelftp

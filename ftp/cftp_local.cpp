@@ -20,6 +20,10 @@
 #include "platform/PathParts.h"
 #include "platform/UiServices.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 
 const char* const kLocalFilter =
@@ -32,8 +36,7 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 // Raises the system's reason when `path` cannot be opened as a folder.
 void ensureFolderOpens(const QString& path) {
   DIR* dir = ::opendir(nameToBytes(path).constData());
-  if (!dir)
-    throw AppError(QStringLiteral("Cannot open folder \"%1\": %2").arg(visibleName(path), systemError(errno)));
+  if (!dir) throw AppError(QStringLiteral("Cannot open folder \"%1\": %2").arg(visibleName(path), systemError(errno)));
   ::closedir(dir);
 }
 
@@ -69,7 +72,7 @@ void rebuildFolders(DirectoryListBox* folders) {
   if (existing != here)
     folders->setDirectory(existing);
   else
-    folders->update();
+    folders->reread();
 }
 
 // Opens `path` in the folder list; the file list follows through the chain. Raises the
@@ -117,7 +120,7 @@ QString TForm1::localFolder() const { return DirectoryListBox1->directory(); }
 void TForm1::rereadLocalFiles() {
   FileListBox1->clearSelection();
   FileListBox1->setCurrentItem(nullptr);
-  FileListBox1->update();
+  FileListBox1->reread();
 }
 
 void TForm1::openLocalFolder(const QString& folder) {
@@ -169,13 +172,13 @@ void TForm1::BtnRenameLocalClick() {
   if (entry == 0) return;  // never the root
   if (entry > 0) {
     const QString path = DirectoryListBox1->pathOfItem(entry);
-    const std::optional<QString> typed = ui().inputText(
-        QStringLiteral("Rename Directory"), localDirectoryRenamePrompt(fileNamePart(path)), QString());
+    const std::optional<QString> typed =
+        ui().inputText(QStringLiteral("Rename Directory"), localDirectoryRenamePrompt(fileNamePart(path)), QString());
     if (!typed) return;
     const QString renamed = folderPart(path) + nameFromVisible(*typed);
     renameNoReplace(path, renamed);  // on failure, opening the new name below reports it
     DirectoryListBox1->setDirectory(DirectoryListBox1->pathOfItem(0));
-    DirectoryListBox1->update();
+    DirectoryListBox1->reread();
     openFolder(DirectoryListBox1, FileListBox1, renamed);
     return;
   }
@@ -212,3 +215,5 @@ void TForm1::BtnDeleteLocalClick() {
   rereadLocalFiles();
   BtnXferLocal->setEnabled(false);
 }
+
+}  // namespace pelftp

@@ -1,7 +1,7 @@
 // The remote file operations (MakeDir, Delete, Rename) and the transfers in both directions.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QCheckBox>
 #include <QPushButton>
 
 #include "ftp/FileCommandTexts.h"
@@ -12,6 +12,10 @@
 #include "platform/PathParts.h"
 #include "platform/UiServices.h"
 #include "platform/WaitCursor.h"
+
+namespace pelftp {
+
+using namespace ::platform;
 
 namespace {
 
@@ -39,10 +43,10 @@ QString uploadStoppedLine(const QString& remoteName, bool viaTemporaryName, bool
                                          : QStringLiteral("Upload of \"%1\" stopped: disconnected").arg(name);
   if (!viaTemporaryName)
     return stopped + QStringLiteral("; the file \"%1\" on the server is incomplete or missing").arg(name);
-  if (stillConnected)
-    return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged").arg(name);
-  return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged, an incomplete copy may remain as \"%2\"")
-                       .arg(name, visibleName(FtpClient::temporaryUploadName(remoteName)));
+  if (stillConnected) return stopped + QStringLiteral("; the file \"%1\" on the server is unchanged").arg(name);
+  return stopped +
+         QStringLiteral("; the file \"%1\" on the server is unchanged, an incomplete copy may remain as \"%2\"")
+             .arg(name, visibleName(FtpClient::temporaryUploadName(remoteName)));
 }
 
 }  // namespace
@@ -175,3 +179,5 @@ void TForm1::BtnXferLocalClick() {
   }
   readRemoteFolder();
 }
+
+}  // namespace pelftp

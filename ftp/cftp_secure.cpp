@@ -8,6 +8,10 @@
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
 
+namespace pelftp {
+
+using namespace ::platform;
+
 namespace {
 
 const QString kCertificates = QStringLiteral("Certificates");
@@ -74,3 +78,5 @@ void TForm1::showTransferProgress(qint64 done, qint64 total) {
   }
   pbTransfer->setFormat(m_meter.text());
 }
+
+}  // namespace pelftp

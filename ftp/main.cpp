@@ -7,6 +7,9 @@
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 
+using namespace platform;
+using namespace pelftp;
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelko's FTP"));

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "platform/ftp/FtpReply.h"
 
+using namespace platform;
+
 namespace {
 
 QList<FtpReply> feedWhole(const QByteArray& stream, bool* pending) {

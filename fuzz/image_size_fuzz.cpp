@@ -6,6 +6,9 @@
 #include "editor/integration/FileDrop.h"
 #include "platform/AppError.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 
 const QByteArray kPngSignature("\x89PNG\r\n\x1A\n", 8);

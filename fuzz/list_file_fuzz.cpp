@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "editor/custom/ListFiles.h"
 
+using namespace orvane;
+
 namespace {
 
 // Lines as the files end them: CR LF, LF or a lone CR; a break at the very end starts no

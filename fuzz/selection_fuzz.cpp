@@ -5,6 +5,9 @@
 #include "editor/core/TagInsertion.h"
 #include "platform/TPlusMemo.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 
 struct Selection {

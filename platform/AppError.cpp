@@ -1,14 +1,20 @@
 #include "platform/AppError.h"
 
+#include <climits>
+
 #include "platform/UiServices.h"
 
-#include <climits>
+namespace platform {
 
 AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
 AppError AppError::cannotOpen(const QString& path) { return AppError(QStringLiteral("Cannot open file %1").arg(path)); }
-AppError AppError::cannotCreate(const QString& path) { return AppError(QStringLiteral("Cannot create file %1").arg(path)); }
-AppError AppError::cannotWrite(const QString& path) { return AppError(QStringLiteral("Unable to write to %1").arg(path)); }
+AppError AppError::cannotCreate(const QString& path) {
+  return AppError(QStringLiteral("Cannot create file %1").arg(path));
+}
+AppError AppError::cannotWrite(const QString& path) {
+  return AppError(QStringLiteral("Unable to write to %1").arg(path));
+}
 AppError AppError::notAnInteger(const QString& text) {
   return AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
@@ -51,3 +57,5 @@ int strToInt(const QString& text) {
   if (!ok || signedValue < INT_MIN || signedValue > INT_MAX) throw AppError::notAnInteger(text);
   return int(signedValue);
 }
+
+}  // namespace platform

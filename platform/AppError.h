@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+namespace platform {
+
 class AppError : public std::runtime_error {
 public:
   explicit AppError(const QString& message);
@@ -32,10 +34,9 @@ bool runGuarded(const std::function<void()>& command);
 // it takes the signal's leading arguments, as many as it declares, as with connect().
 template <class Sender, class Signal, class Context, class Slot>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Context* context, Slot slot) {
-  auto guarded = [context, slot](auto&&... args)
-    requires(std::is_member_function_pointer_v<Slot> ? std::is_invocable_v<const Slot&, Context*, decltype(args)...>
-                                                      : std::is_invocable_v<const Slot&, decltype(args)...>)
-  {
+  auto guarded = [ context, slot ](auto&&... args) requires(
+      std::is_member_function_pointer_v<Slot> ? std::is_invocable_v<const Slot&, Context*, decltype(args)...>
+                                              : std::is_invocable_v<const Slot&, decltype(args)...>) {
     runGuarded([&] {
       if constexpr (std::is_member_function_pointer_v<Slot>)
         std::invoke(slot, context, std::forward<decltype(args)>(args)...);
@@ -48,3 +49,5 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Context* c
 
 // Whole-number conversion of a dialog text, with the standard error on anything else.
 int strToInt(const QString& text);
+
+}  // namespace platform

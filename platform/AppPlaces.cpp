@@ -7,6 +7,8 @@
 
 #include "platform/PathParts.h"
 
+namespace platform {
+
 namespace {
 
 const QString kAppFolder = QStringLiteral("orvane");
@@ -21,7 +23,8 @@ QString configFolder() {
 QString installedDataFolder(const QString& programFolder) {
   QDir bin(programFolder);
   if (bin.dirName() != QStringLiteral("bin")) return QString();
-  const QString data = QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/")) + QLatin1Char('/') + kAppFolder);
+  const QString data =
+      QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/")) + QLatin1Char('/') + kAppFolder);
   return QFileInfo(data).isDir() ? withTrailingSeparator(data) : QString();
 }
 
@@ -77,11 +80,13 @@ AppPlaces resolveAppPlaces(const QString& programFolder) {
   places.settingsWritable = QDir().mkpath(places.settingsFolder) && folderIsWritable(places.settingsFolder);
 
   appendOnce(places.dataFolders, places.settingsFolder);
-  const QString userData =
-      withTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + kAppFolder);
+  const QString userData = withTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                                 QLatin1Char('/') + kAppFolder);
   appendOnce(places.dataFolders, userData);
   appendOnce(places.dataFolders, installedData);
   for (const QString& folder : systemDataFolders()) appendOnce(places.dataFolders, folder);
   appendOnce(places.dataFolders, places.programFolder);
   return places;
 }
+
+}  // namespace platform

@@ -10,10 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 struct AppPlaces {
-  QString programFolder;   // ends in a separator
-  QString settingsFolder;  // ends in a separator
-  QStringList dataFolders; // searched in this order, each ending in a separator
+  QString programFolder;    // ends in a separator
+  QString settingsFolder;   // ends in a separator
+  QStringList dataFolders;  // searched in this order, each ending in a separator
   // False when neither the program folder nor the config folder can be written.
   bool settingsWritable = true;
 
@@ -32,3 +34,5 @@ AppPlaces placesInFolder(const QString& folder);
 AppPlaces resolveAppPlaces(const QString& programFolder);
 // True when a file can be created in `folder` (it exists and takes a new file).
 bool folderIsWritable(const QString& folder);
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/ServiceSlot.h"
 #include "platform/Shell.h"
 
+namespace platform {
+
 namespace {
 // Browsers that reuse a running instance unless asked for a new window.
 bool wantsNewWindowOption(const QString& program) {
@@ -39,3 +41,5 @@ BrowserLauncher& browserLauncher() {
 }
 
 BrowserLauncher* installBrowserLauncher(BrowserLauncher* launcher) { return g_launcher.install(launcher); }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 // installed, else the desktop's default browser). Tests install a recording fake.
 #include <QString>
 
+namespace platform {
+
 class BrowserLauncher {
 public:
   virtual ~BrowserLauncher() = default;
@@ -14,3 +16,5 @@ public:
 BrowserLauncher& browserLauncher();
 // Installs another launcher; returns the previous one. nullptr restores the desktop's.
 BrowserLauncher* installBrowserLauncher(BrowserLauncher* launcher);
+
+}  // namespace platform

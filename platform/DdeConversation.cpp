@@ -2,6 +2,8 @@
 
 #include "platform/Shell.h"
 
+namespace platform {
+
 namespace {
 class DesktopDdeConversation : public DdeConversation {
 public:
@@ -57,3 +59,5 @@ QString urlOfOpenRequest(const QString& item) {
   }
   return item.left(end);
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+
 class DdeConversation {
 public:
   virtual ~DdeConversation() = default;
@@ -32,3 +34,5 @@ DdeConversationFactory installDdeConversationFactory(DdeConversationFactory fact
 // The address in a browser's open request "URL,save-as,window,flags,form data,MIME type,
 // progress server": everything before the six trailing fields.
 QString urlOfOpenRequest(const QString& item);
+
+}  // namespace platform

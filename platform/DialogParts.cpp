@@ -11,6 +11,8 @@
 
 #include "platform/UiServices.h"
 
+namespace platform {
+
 OkCancelButtons addOkCancelRow(QDialog& dialog, QBoxLayout* layout, const char* okName, const char* cancelName,
                                bool okAccepts) {
   auto* box = new QDialogButtonBox(&dialog);
@@ -108,3 +110,5 @@ bool pickBoxColor(ColorBox& box, SharedColorChooser& chooser, QString (*colorTex
   if (colorText) box.setText(colorText(chooser.color));
   return true;
 }
+
+}  // namespace platform

@@ -18,6 +18,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace platform {
+
 // A new W in `parent` named `name`; `args` go to W's constructor before the parent, as in
 // Qt's own constructors: named<QPushButton>(bar, "btnHelp", tr("Help")).
 template <class W, class... Args>
@@ -98,3 +100,5 @@ private:
 // also its text, as that function writes the colour. Returns whether a colour was confirmed;
 // a cancel changes nothing.
 bool pickBoxColor(ColorBox& box, SharedColorChooser& chooser, QString (*colorText)(TColor) = nullptr);
+
+}  // namespace platform

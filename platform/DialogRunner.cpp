@@ -1,5 +1,7 @@
 #include "platform/DialogRunner.h"
 
+namespace platform {
+
 namespace {
 DialogScript& currentScript() {
   static DialogScript script;
@@ -21,3 +23,5 @@ DialogScript installDialogScript(DialogScript script) {
   currentScript() = std::move(script);
   return previous;
 }
+
+}  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/DocumentFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,10 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/AppError.h"
+
+namespace platform {
 
 namespace {
 
@@ -99,3 +101,5 @@ void writeDocumentFile(const QString& path, const char* data, qint64 length) {
   }
   writeReplacing(path, data, length, exists ? &old : nullptr);
 }
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 // Writing a document's bytes over a file so that no failure loses the old contents.
 #include <QString>
 
+namespace platform {
+
 // Writes `length` bytes to `path`. Raises "Cannot create file %s" when the bytes could not
 // all be written; the file then holds its old contents.
 //
@@ -14,3 +16,5 @@ void writeDocumentFile(const QString& path, const char* data, qint64 length);
 
 // The folder where in-place saves keep the old bytes while they write.
 QString documentBackupFolder();
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace platform {
+
 EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
@@ -16,9 +18,10 @@ EditableComboBox::EditableComboBox(const QStringList& items, QWidget* parent) : 
   setCurrentIndex(-1);
 }
 
-EditableComboBox::EditableComboBox(QWidget* parent, const QString& name, const QStringList& items,
-                                   const QString& text)
+EditableComboBox::EditableComboBox(QWidget* parent, const QString& name, const QStringList& items, const QString& text)
     : EditableComboBox(items, parent) {
   setObjectName(name);
   setEditText(text);
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+namespace platform {
+
 class EditableComboBox : public QComboBox {
   Q_OBJECT
 public:
@@ -15,3 +17,5 @@ public:
   // A box named `name` holding `items`, no entry chosen and `text` in its edit field.
   EditableComboBox(QWidget* parent, const QString& name, const QStringList& items, const QString& text = QString());
 };
+
+}  // namespace platform

@@ -15,6 +15,8 @@
 #include "platform/NameBytes.h"
 #include "platform/UiServices.h"
 
+namespace platform {
+
 namespace {
 QString rootOf(const QString&) { return QDir::rootPath(); }
 
@@ -140,11 +142,11 @@ void DirectoryListBox::setDirectory(const QString& path) {
   const QString dir = cleanDir(path);
   const bool changedFolder = dir != m_directory;
   m_directory = dir;
-  update();
+  reread();
   if (changedFolder) emit directoryChanged(m_directory);
 }
 
-void DirectoryListBox::update() {
+void DirectoryListBox::reread() {
   clear();
   m_itemPaths.clear();
   const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -217,15 +219,15 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
 
 void FileListBox::setDirectory(const QString& path) {
   m_directory = cleanDir(path);
-  update();
+  reread();
 }
 
 void FileListBox::setMask(const QStringList& patterns) {
   m_mask = patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
-  update();
+  reread();
 }
 
-void FileListBox::update() {
+void FileListBox::reread() {
   QStringList chosen;
   for (const QListWidgetItem* item : selectedItems()) chosen << nameOfItem(item);
   const QString current = nameOfItem(currentItem());
@@ -292,9 +294,8 @@ QMimeData* FileListBox::mimeData(const QList<QListWidgetItem*>& items) const {
 
 void chainFileControls(DriveComboBox* drive, DirectoryListBox* folders, FilterComboBox* filter, FileListBox* files) {
   if (drive && folders)
-    QObject::connect(drive, &DriveComboBox::driveChanged, folders, [folders](const QString& root) {
-      folders->setDirectory(root);
-    });
+    QObject::connect(drive, &DriveComboBox::driveChanged, folders,
+                     [folders](const QString& root) { folders->setDirectory(root); });
   if (folders && files) {
     QObject::connect(folders, &DirectoryListBox::directoryChanged, files, [files, drive](const QString& path) {
       if (drive) drive->setDriveFor(path);
@@ -308,3 +309,5 @@ void chainFileControls(DriveComboBox* drive, DirectoryListBox* folders, FilterCo
   }
   if (drive && folders) drive->setDriveFor(folders->directory());
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 class DriveComboBox : public QComboBox {
   Q_OBJECT
 public:
@@ -37,8 +39,8 @@ public:
   QString pathOfItem(int index) const;
   // How many entries lead from the root down to the shown folder (inclusive).
   int pathEntryCount() const { return m_pathEntries; }
-  void update();
-  using QListWidget::update;
+  // Reads the folder again (another program may have changed it).
+  void reread();
 signals:
   void directoryChanged(const QString& path);
 
@@ -70,9 +72,8 @@ public:
   QString directory() const { return m_directory; }
   void setDirectory(const QString& path);
   void setMask(const QStringList& patterns);
-  // Re-reads the folder, keeping the chosen names where they still exist.
-  void update();
-  using QListWidget::update;
+  // Reads the folder again, keeping the chosen names where they still exist.
+  void reread();
   // The full path of the current file ("" when none).
   QString fileName() const;
   // Full paths of the chosen files in list order.
@@ -103,3 +104,5 @@ QString nameOfItem(const QListWidgetItem* item);
 
 // The drive sets the folder list; the folder list and the filter set the file list.
 void chainFileControls(DriveComboBox* drive, DirectoryListBox* folders, FilterComboBox* filter, FileListBox* files);
+
+}  // namespace platform

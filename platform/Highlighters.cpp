@@ -8,6 +8,8 @@
 #include "platform/PascalLexer.h"
 #include "platform/TColor.h"
 
+namespace platform {
+
 namespace {
 
 constexpr TColor kWindowTextColor = clSystemBase + 8;
@@ -54,7 +56,6 @@ QColor onDarkWindow(const QColor& light, bool background) {
     if (pair.light == light.rgb()) return QColor(background ? pair.paper : pair.text);
   return background ? light.darker(250) : light.lighter(170);
 }
-
 
 // Scintilla keeps style numbers below 128 for a lexer's own styles.
 constexpr int kStyleCount = 128;
@@ -172,9 +173,14 @@ QsciLexer* createPascalHighlighter(QObject* parent) {
 
 QsciLexer* createHighlighter(TPlusMemo::Highlighter kind, QObject* parent) {
   switch (kind) {
-    case TPlusMemo::Highlighter::Html: return createHtmlHighlighter(parent);
-    case TPlusMemo::Highlighter::Pascal: return createPascalHighlighter(parent);
-    case TPlusMemo::Highlighter::None: break;
+    case TPlusMemo::Highlighter::Html:
+      return createHtmlHighlighter(parent);
+    case TPlusMemo::Highlighter::Pascal:
+      return createPascalHighlighter(parent);
+    case TPlusMemo::Highlighter::None:
+      break;
   }
   return nullptr;
 }
+
+}  // namespace platform

@@ -5,9 +5,14 @@
 
 class QFont;
 class QsciLexer;
+
+namespace platform {
+
 // `wanted` when its family is installed, otherwise the same font in the system's monospace
 // family (for a typewriter or monospace hint) or its general family.
 QFont installedFont(const QFont& wanted);
 
 // A new lexer for `kind`, owned by `parent`; nullptr for no highlighting.
 QsciLexer* createHighlighter(TPlusMemo::Highlighter kind, QObject* parent);
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 
 #include "platform/LexerRuns.h"
 
+namespace platform {
+
 namespace {
 
 // What the lexer is inside of where a line ends; kept as the line's state.
@@ -276,3 +278,5 @@ void HtmlLexer::styleText(int start, int end) {
     i = longEnd;
   }
 }
+
+}  // namespace platform

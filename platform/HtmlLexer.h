@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QSet>
 
+namespace platform {
+
 class HtmlLexer : public QsciLexerCustom {
 public:
   enum Style {
@@ -52,3 +54,5 @@ public:
 private:
   QSet<QByteArray> m_knownTags;
 };
+
+}  // namespace platform

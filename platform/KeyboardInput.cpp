@@ -1,12 +1,13 @@
 #include "platform/KeyboardInput.h"
 
-#include "platform/ServiceSlot.h"
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/ServiceSlot.h"
+
+namespace platform {
 
 #ifdef ORVANE_HAVE_XTEST
 // KeyboardInputX11.cpp: true when every key went to the X server.
@@ -29,7 +30,6 @@ Qt::KeyboardModifier modifierOf(Qt::Key key) {
   }
 }
 
-
 class SystemKeyboardInput : public KeyboardInput {
 public:
   void send(const QList<SyntheticKey>& keys) override {
@@ -51,8 +51,7 @@ void postKeysToFocusWidget(const QList<SyntheticKey>& keys) {
     const Qt::KeyboardModifier modifier = modifierOf(k.key);
     // A modifier's own press already carries it; its release no longer does.
     if (modifier != Qt::NoModifier) held.setFlag(modifier, k.down);
-    QCoreApplication::postEvent(target,
-                                new QKeyEvent(k.down ? QEvent::KeyPress : QEvent::KeyRelease, k.key, held));
+    QCoreApplication::postEvent(target, new QKeyEvent(k.down ? QEvent::KeyPress : QEvent::KeyRelease, k.key, held));
   }
 }
 
@@ -62,3 +61,5 @@ KeyboardInput& keyboardInput() {
 }
 
 KeyboardInput* installKeyboardInput(KeyboardInput* input) { return g_input.install(input); }
+
+}  // namespace platform

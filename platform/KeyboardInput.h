@@ -6,6 +6,8 @@
 #include <QList>
 #include <Qt>
 
+namespace platform {
+
 struct SyntheticKey {
   Qt::Key key;
   bool down;
@@ -24,3 +26,5 @@ KeyboardInput* installKeyboardInput(KeyboardInput* input);
 
 // Queues `keys` as events for the focused widget, keeping track of the modifier keys held.
 void postKeysToFocusWidget(const QList<SyntheticKey>& keys);
+
+}  // namespace platform

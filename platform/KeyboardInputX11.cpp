@@ -1,14 +1,16 @@
 // The X11 side of the synthesised keyboard input, apart because the X headers' macros
 // (KeyPress, None, Bool ...) clash with Qt's names.
 #ifdef ORVANE_HAVE_XTEST
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-
-#include "platform/KeyboardInput.h"
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <QGuiApplication>
+
+#include "platform/KeyboardInput.h"
+
+namespace platform {
 
 namespace {
 unsigned long keysymOf(Qt::Key key) {
@@ -51,3 +53,5 @@ bool sendKeysThroughXTest(const QList<SyntheticKey>& keys) {
   return true;
 }
 #endif
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace platform {
+
 // The text a lexer is asked to style, widened to whole lines (and never ending between the
 // CR and the LF of a line end), and the state the line before it ended in.
 struct LexerSpan {
@@ -98,3 +100,5 @@ inline bool startsWithNoCase(const char* text, int length, int at, const char* l
 
 inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/NameBytes.h"
 
+namespace platform {
+
 namespace {
 
 constexpr char16_t kHeldBase = 0xDC00;  // a held byte b (0x80..0xFF) is U+DC00 + b
@@ -165,3 +167,5 @@ QString nameFromVisible(QStringView typed) {
   }
   return name;
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace platform {
+
 // Decodes strict UTF-8 (no over-long forms, no encoded surrogates, nothing past U+10FFFF);
 // each byte outside that is held.
 QString nameFromBytes(QByteArrayView bytes);
@@ -21,3 +23,5 @@ QString visibleName(QStringView name);
 // A typed name back from its visible form: each "\x80".."\xFF" becomes the held byte, so a
 // name offered in its visible form and left as it was is the same name.
 QString nameFromVisible(QStringView typed);
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 
 #include "platform/LexerRuns.h"
 
+namespace platform {
+
 namespace {
 
 // What the lexer is inside of where a line ends; kept as the line's state.
@@ -186,3 +188,5 @@ void PascalLexer::styleText(int start, int end) {
     }
   }
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QSet>
 
+namespace platform {
+
 class PascalLexer : public QsciLexerCustom {
 public:
   enum Style {
@@ -37,3 +39,5 @@ private:
   QSet<QByteArray> m_keywords;
   QSet<QByteArray> m_asmKeywords;
 };
+
+}  // namespace platform

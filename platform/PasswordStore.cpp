@@ -13,6 +13,8 @@
 
 #include "platform/AppError.h"
 
+namespace platform {
+
 namespace {
 
 bool sodiumReady() {
@@ -53,15 +55,16 @@ QString PasswordStore::defaultKeyFile() {
 
 QString PasswordStore::unsafePermissions() const {
   const QString folder = QFileInfo(m_keyFile).absolutePath();
-  struct stat keyInfo{};
-  struct stat folderInfo{};
+  struct stat keyInfo {};
+  struct stat folderInfo {};
   if (::stat(QFile::encodeName(m_keyFile).constData(), &keyInfo) != 0) return QString();
   const bool keyOpen = (keyInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0;
   const bool folderOpen = ::stat(QFile::encodeName(folder).constData(), &folderInfo) == 0 &&
                           (folderInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0;
   if (!keyOpen && !folderOpen) return QString();
-  return QStringLiteral("The password key %1 can be read or changed by other users, so it is not used. "
-                        "Make it private with: chmod 700 \"%2\"; chmod 600 \"%1\"")
+  return QStringLiteral(
+             "The password key %1 can be read or changed by other users, so it is not used. "
+             "Make it private with: chmod 700 \"%2\"; chmod 600 \"%1\"")
       .arg(m_keyFile, folder);
 }
 
@@ -106,7 +109,9 @@ QString PasswordStore::protect(const QString& password) const {
   if (password.isEmpty()) return QString();
   if (!sodiumReady()) throw AppError(QStringLiteral("The encryption library cannot start"));
   const QByteArray key = loadKey(true);
-  if (key.isEmpty()) throw AppError(keyProblem().isEmpty() ? QStringLiteral("The password key %1 cannot be read").arg(m_keyFile) : keyProblem());
+  if (key.isEmpty())
+    throw AppError(keyProblem().isEmpty() ? QStringLiteral("The password key %1 cannot be read").arg(m_keyFile)
+                                          : keyProblem());
   const QByteArray plain = password.toUtf8();
   QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
   auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
@@ -137,3 +142,5 @@ PasswordStore::Reading PasswordStore::read(const QString& stored) const {
     return unreadable;
   return {QString::fromUtf8(plain), true};
 }
+
+}  // namespace platform

@@ -12,8 +12,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+
 class PasswordStore {
- public:
+public:
   // `keyFile` empty: defaultKeyFile().
   explicit PasswordStore(const QString& keyFile = QString());
 
@@ -39,7 +41,7 @@ class PasswordStore {
   QString keyProblem() const;
   static bool isProtected(const QString& stored) { return stored.startsWith(QLatin1String(Marker)); }
 
- private:
+private:
   // The key, or empty when there is none (and `create` is false) or it cannot be read.
   QByteArray loadKey(bool create) const;
   // "" when the key file and its folder are private to their owner.
@@ -47,3 +49,5 @@ class PasswordStore {
 
   QString m_keyFile;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QUrl>
 
+namespace platform {
+
 namespace {
 qsizetype lastSeparator(const QString& path) {
   return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -32,3 +34,5 @@ QString fileUrl(const QString& path) {
   // Encoded, so that "%", "#" and "?" in a name stay part of the path.
   return QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded);
 }
+
+}  // namespace platform

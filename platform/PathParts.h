@@ -3,6 +3,8 @@
 // path give the same answers.
 #include <QString>
 
+namespace platform {
+
 // The text after the last separator.
 QString fileNamePart(const QString& path);
 // The text up to and including the last separator ("" when there is none).
@@ -14,3 +16,5 @@ QString withTrailingSeparator(const QString& folder);
 // A "file://" URL for an absolute path, percent-encoded: "/home/a b#1.html" gives
 // "file:///home/a%20b%231.html" (three slashes, and the name stays one path).
 QString fileUrl(const QString& path);
+
+}  // namespace platform

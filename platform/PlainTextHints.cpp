@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+namespace platform {
+
 namespace {
 class PlainTextHintFilter : public QObject {
 public:
@@ -35,3 +37,5 @@ void showHintsAsPlainText() {
   installed = new PlainTextHintFilter(qApp);
   qApp->installEventFilter(installed);
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace platform {
+
 namespace {
 
 // Room in a title bar for the window icon and the close, minimise and maximise buttons.
@@ -101,3 +103,5 @@ std::optional<QColor> QtUiServices::chooseColor(const QColor& initial) {
   if (!color.isValid()) return std::nullopt;
   return color;
 }
+
+}  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/UiServices.h"
 
+namespace platform {
+
 // The real dialogs: Qt's message boxes, input box and file, folder and colour choosers.
 class QtUiServices : public UiServices {
 public:
@@ -16,3 +18,5 @@ public:
   std::optional<QString> chooseDirectory(const QString& caption, const QString& start) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+namespace platform {
+
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns)
     : QGroupBox(caption, parent) {
   auto* layout = new QGridLayout(this);
@@ -36,3 +38,5 @@ QString RadioGroup::itemText(int index) const {
   QAbstractButton* b = m_group.button(index);
   return b ? b->text() : QString();
 }
+
+}  // namespace platform

@@ -4,11 +4,12 @@
 #include <QGroupBox>
 #include <QStringList>
 
+namespace platform {
+
 class RadioGroup : public QGroupBox {
   Q_OBJECT
 public:
-  explicit RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr,
-                      int columns = 1);
+  explicit RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr, int columns = 1);
   int itemIndex() const;
   void setItemIndex(int index);
   int count() const;
@@ -19,3 +20,5 @@ signals:
 private:
   QButtonGroup m_group;
 };
+
+}  // namespace platform

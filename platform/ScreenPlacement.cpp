@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace platform {
+
 void centreOnScreen(QWidget& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -12,3 +14,5 @@ void centreOnScreen(QWidget& window) {
   frame.moveCenter(area.center());
   window.move(frame.topLeft());
 }
+
+}  // namespace platform

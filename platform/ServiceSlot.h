@@ -1,4 +1,7 @@
 #pragma once
+
+namespace platform {
+
 // The place of a replaceable platform service (dialogs, shell, browser, keyboard): the
 // desktop's own unless a test installed a stand-in.
 template <class Service>
@@ -15,3 +18,5 @@ public:
 private:
   Service* m_installed = nullptr;
 };
+
+}  // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/Shell.h"
 
-#include "platform/ServiceSlot.h"
-
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
+
+#include "platform/ServiceSlot.h"
+
+namespace platform {
 
 namespace {
 class DesktopShell : public ShellServices {
@@ -33,3 +35,5 @@ ShellServices& shell() {
 }
 
 ShellServices* installShell(ShellServices* services) { return g_shell.install(services); }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 class ShellServices {
 public:
   virtual ~ShellServices() = default;
@@ -20,3 +22,5 @@ public:
 ShellServices& shell();
 // Installs other services; returns the previous ones. nullptr restores the desktop's.
 ShellServices* installShell(ShellServices* services);
+
+}  // namespace platform

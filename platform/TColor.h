@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+namespace platform {
+
 using TColor = quint32;
 
 constexpr TColor clNone = 0x1FFFFFFF;
@@ -29,3 +31,5 @@ public:
   // Opens the chooser on `color`; true and `color` updated when the user picked one.
   bool execute();
 };
+
+}  // namespace platform

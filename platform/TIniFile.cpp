@@ -1,5 +1,8 @@
 #include "platform/TIniFile.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -11,10 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include "platform/AppError.h"
+
+namespace platform {
 
 namespace {
 
@@ -289,9 +291,12 @@ private:
     if (at > 0 && !mayBeSectionLine(rawLine(at))) return false;
     QByteArrayView ascii;
     switch (asciiHeaderName(headerBytes(at), &ascii)) {
-      case AsciiHeader::NotHeader: return false;
-      case AsciiHeader::Header: return true;
-      case AsciiHeader::NotAscii: break;
+      case AsciiHeader::NotHeader:
+        return false;
+      case AsciiHeader::Header:
+        return true;
+      case AsciiHeader::NotAscii:
+        break;
     }
     return !sectionName(lineText(at)).isNull();
   }
@@ -308,8 +313,7 @@ private:
   // The hash of the header's folded name; an ASCII name is folded and hashed in place.
   quint64 headerHash(qsizetype at) const {
     QByteArrayView ascii;
-    if (asciiHeaderName(headerBytes(at), &ascii) != AsciiHeader::Header)
-      return nameHash(foldedHeaderName(at).toUtf8());
+    if (asciiHeaderName(headerBytes(at), &ascii) != AsciiHeader::Header) return nameHash(foldedHeaderName(at).toUtf8());
     return fnv1a(ascii, [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
   }
 
@@ -403,14 +407,15 @@ QString cacheKey(const QString& fileName) { return QFileInfo(fileName).absoluteF
 // old contents are known (a missing file counts as known and empty).
 std::shared_ptr<const ParsedIni> readParsed(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return std::make_shared<const ParsedIni>(QByteArray(), !QFileInfo::exists(fileName));
+  if (!f.open(QIODevice::ReadOnly))
+    return std::make_shared<const ParsedIni>(QByteArray(), !QFileInfo::exists(fileName));
   QByteArray all = f.readAll();
   const bool readable = f.error() == QFileDevice::NoError;
   return std::make_shared<const ParsedIni>(std::move(all), readable);
 }
 
 qint64 nowNs() {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
@@ -552,9 +557,7 @@ QStringList TIniFile::ReadSection(const QString& section) const {
   return header < 0 ? QStringList() : parsed->keyNames(header);
 }
 
-bool TIniFile::SectionExists(const QString& section) const {
-  return parsedFile(m_fileName)->findSection(section) >= 0;
-}
+bool TIniFile::SectionExists(const QString& section) const { return parsedFile(m_fileName)->findSection(section) >= 0; }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
   return !parsedFile(m_fileName)->rawValue(section, key).isNull();
@@ -584,3 +587,5 @@ void TIniFile::DeleteKey(const QString& section, const QString& key) {
     changed = changed->spliced(found[i], changed->nextLine(found[i]), QByteArray());
   save(m_fileName, changed);
 }
+
+}  // namespace platform

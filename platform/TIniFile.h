@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 class TIniFile {
 public:
   explicit TIniFile(const QString& fileName);
@@ -59,3 +61,5 @@ int profileInteger(const QString& value, int def);
 // The value part of a key line: trimmed, one pair of enclosing quotes dropped, cut at
 // TIniFile::MaxValueLength characters.
 QString profileValue(const QString& rawValue);
+
+}  // namespace platform

@@ -1,28 +1,29 @@
 #include "platform/TPlusMemo.h"
 
-#include <Qsci/qscilexer.h>
-
-#include <QElapsedTimer>
-#include <limits>
-#include <QFile>
-#include <QFileInfo>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QMouseEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
+#include <limits>
 
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
 #include "platform/HtmlLexer.h"
+
+namespace platform {
 
 namespace {
 // Background styling works in slices this long, so a key pressed meanwhile waits at most
@@ -124,17 +125,18 @@ bool isEditorKey(int key) {
   const int shift = Qt::ShiftModifier;
   const int modifiers = key & int(Qt::KeyboardModifierMask);
   const int bare = key & ~int(Qt::KeyboardModifierMask);
-  static const QList<int> moves = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,    Qt::Key_Down,
+  static const QList<int> moves = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
                                    Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
-  if (moves.contains(bare)) return modifiers == 0 || modifiers == shift || modifiers == ctrl || modifiers == (ctrl | shift);
-  static const QList<int> plain = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert,
-                                   Qt::Key_Escape};
+  if (moves.contains(bare))
+    return modifiers == 0 || modifiers == shift || modifiers == ctrl || modifiers == (ctrl | shift);
+  static const QList<int> plain = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return,
+                                   Qt::Key_Enter,     Qt::Key_Insert, Qt::Key_Escape};
   if (plain.contains(bare) && modifiers == 0) return true;
-  static const QList<int> commands = {
-      ctrl | Qt::Key_Z,      ctrl | Qt::Key_Y,         ctrl | Qt::Key_X,          ctrl | Qt::Key_C,
-      ctrl | Qt::Key_V,      ctrl | Qt::Key_A,         shift | Qt::Key_Delete,    ctrl | Qt::Key_Insert,
-      shift | Qt::Key_Insert, shift | Qt::Key_Return,  shift | Qt::Key_Backspace, ctrl | Qt::Key_Backspace,
-      ctrl | Qt::Key_Delete};
+  static const QList<int> commands = {ctrl | Qt::Key_Z,       ctrl | Qt::Key_Y,          ctrl | Qt::Key_X,
+                                      ctrl | Qt::Key_C,       ctrl | Qt::Key_V,          ctrl | Qt::Key_A,
+                                      shift | Qt::Key_Delete, ctrl | Qt::Key_Insert,     shift | Qt::Key_Insert,
+                                      shift | Qt::Key_Return, shift | Qt::Key_Backspace, ctrl | Qt::Key_Backspace,
+                                      ctrl | Qt::Key_Delete};
   return commands.contains(key);
 }
 }  // namespace
@@ -202,7 +204,8 @@ void TPlusMemo::mousePressEvent(QMouseEvent* event) {
   bool rectangular = false;
   const QByteArray bytes = fromMimeData(data, rectangular);
   const QPoint point = event->position().toPoint();
-  const int at = int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
+  const int at =
+      int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
   SendScintilla(SCI_BEGINUNDOACTION);
   setAnchorAndCaret(at, at);
   replaceSelection(bytes);
@@ -226,7 +229,8 @@ void TPlusMemo::dropEvent(QDropEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
-  int at = int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
+  int at =
+      int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));
   const QByteArray bytes = event->mimeData()->data(QLatin1String(BytesMimeType));
   const int from = qMin(selStart(), caretPosition());
   const int to = qMax(selStart(), caretPosition());
@@ -445,8 +449,7 @@ void TPlusMemo::setModifiedFlag(bool modified) {
   if (was != modified) emit modifiedFlagChanged(modified);
 }
 
-void TPlusMemo::onModified(int position, int modificationType, const char*, int length, int, int, int, int, int,
-                           int) {
+void TPlusMemo::onModified(int position, int modificationType, const char*, int length, int, int, int, int, int, int) {
   if (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
     const bool was = m_modified;
     const bool insert = modificationType & SC_MOD_BEFOREINSERT;
@@ -622,8 +625,10 @@ QVariant TPlusMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
   constexpr int kSurroundingBytes = 1024;
   const int caret = caretPosition();
   const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-  const int from = qMax(int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))), caret - kSurroundingBytes);
-  const int to = qMin(int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))), caret + kSurroundingBytes);
+  const int from =
+      qMax(int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))), caret - kSurroundingBytes);
+  const int to =
+      qMin(int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))), caret + kSurroundingBytes);
   // The range alone: asking for the whole buffer would move the gap to its end.
   const auto* text = reinterpret_cast<const char*>(
       SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
@@ -633,8 +638,7 @@ QVariant TPlusMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void TPlusMemo::keyPressEvent(QKeyEvent* event) {
   // The clipboard keys go through our commands, which keep the exact bytes.
-  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-      event->matches(QKeySequence::Paste)) {
+  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) {
     if (event->matches(QKeySequence::Copy)) copy();
     if (event->matches(QKeySequence::Cut)) cut();
     if (event->matches(QKeySequence::Paste)) paste();
@@ -649,3 +653,5 @@ void TPlusMemo::keyPressEvent(QKeyEvent* event) {
   }
   QsciScintilla::keyPressEvent(event);
 }
+
+}  // namespace platform

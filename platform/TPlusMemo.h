@@ -14,6 +14,8 @@ class QFile;
 class QsciLexer;
 class QTimer;
 
+namespace platform {
+
 class TPlusMemo : public QsciScintilla {
   Q_OBJECT
 public:
@@ -153,3 +155,5 @@ private:
   int m_editFrom = -1;
   int m_editTo = -1;
 };
+
+}  // namespace platform

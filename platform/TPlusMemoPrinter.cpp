@@ -8,6 +8,8 @@
 #include "platform/AppError.h"
 #include "platform/TPlusMemo.h"
 
+namespace platform {
+
 TPlusMemoPrinter::TPlusMemoPrinter() : QsciPrinter(QPrinter::ScreenResolution) {
   FooterText = QStringLiteral("Page {p}");
   HeaderFooterFont = QFont(QStringLiteral("Courier New"));
@@ -97,3 +99,5 @@ void TPlusMemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, 
   painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, footerFor(pagenr));
   painter.restore();
 }
+
+}  // namespace platform

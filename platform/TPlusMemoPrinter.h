@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+namespace platform {
+
 class TPlusMemo;
 
 class TPlusMemoPrinter : public QsciPrinter {
@@ -24,8 +26,8 @@ public:
   // The header's top edge and the footer's bottom edge, in inches from the paper's edges.
   double HeaderOffset = 0.4;
   double FooterOffset = 0.75;
-  QString HeaderText;            // nothing is printed for an empty header
-  QString FooterText;            // "{p}" stands for the page number, counted from 1
+  QString HeaderText;  // nothing is printed for an empty header
+  QString FooterText;  // "{p}" stands for the page number, counted from 1
   QFont HeaderFooterFont;
 
   // Prints all pages of `PlusMemo`. Raises an AppError when there is no printer or the
@@ -38,3 +40,5 @@ public:
 protected:
   void formatPage(QPainter& painter, bool drawing, QRect& area, int pagenr) override;
 };
+
+}  // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/TerminationRequest.h"
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <csignal>
+
+namespace platform {
 
 namespace {
 
@@ -33,3 +35,5 @@ void onTerminationRequest(std::function<void()> closeRequest) {
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
+
+}  // namespace platform

@@ -5,6 +5,10 @@
 // loop, so the close-all questions and the settings write happen as after "Exit".
 #include <functional>
 
+namespace platform {
+
 // Installs the handlers for SIGTERM, SIGINT and SIGHUP; `closeRequest` runs on the
 // user-interface thread for each signal received. Call once, after QApplication exists.
 void onTerminationRequest(std::function<void()> closeRequest);
+
+}  // namespace platform

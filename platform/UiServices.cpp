@@ -3,6 +3,8 @@
 #include "platform/QtUiServices.h"
 #include "platform/ServiceSlot.h"
 
+namespace platform {
+
 namespace {
 ServiceSlot<UiServices> g_services;
 
@@ -38,6 +40,9 @@ QStringList qtFilterList(const QString& classicFilter) {
   QStringList result;
   const QStringList parts = classicFilter.split(QLatin1Char('|'));
   for (int i = 0; i + 1 < parts.size(); i += 2)
-    result << QStringLiteral("%1 (%2)").arg(captionWithoutPatterns(parts.at(i)), filterPatterns(parts.at(i + 1)).join(QLatin1Char(' ')));
+    result << QStringLiteral("%1 (%2)").arg(captionWithoutPatterns(parts.at(i)),
+                                            filterPatterns(parts.at(i + 1)).join(QLatin1Char(' ')));
   return result;
 }
+
+}  // namespace platform

@@ -10,20 +10,22 @@
 
 class QWidget;
 
+namespace platform {
+
 enum class Answer { Yes, No, Cancel };
 
 struct FileDialogSpec {
   QString caption;
-  QString filter;          // classic form: "Description|*.a;*.b|Other|*.c"
-  int filterIndex = 1;     // 1-based entry chosen at start
+  QString filter;       // classic form: "Description|*.a;*.b|Other|*.c"
+  int filterIndex = 1;  // 1-based entry chosen at start
   QString initialDir;
-  QString fileName;        // proposed name
-  QString defaultSuffix;   // without the dot; empty = none added by the dialog
+  QString fileName;       // proposed name
+  QString defaultSuffix;  // without the dot; empty = none added by the dialog
 };
 
 struct FileChoice {
   QString path;
-  int filterIndex = 1;     // 1-based entry the user left chosen
+  int filterIndex = 1;  // 1-based entry the user left chosen
 };
 
 class UiServices {
@@ -31,13 +33,12 @@ public:
   virtual ~UiServices() = default;
 
   virtual void beep() = 0;
-  virtual void showMessage(const QString& text) = 0;              // plain box, OK
-  virtual void showError(const QString& text) = 0;                // error box, OK
-  virtual void showWarning(const QString& text) = 0;              // warning box, OK
-  virtual Answer askYesNoCancel(const QString& text) = 0;         // warning box, Yes/No/Cancel
-  virtual Answer askYesNo(const QString& text) = 0;               // confirmation box, Yes/No
-  virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                           const QString& value) = 0;
+  virtual void showMessage(const QString& text) = 0;       // plain box, OK
+  virtual void showError(const QString& text) = 0;         // error box, OK
+  virtual void showWarning(const QString& text) = 0;       // warning box, OK
+  virtual Answer askYesNoCancel(const QString& text) = 0;  // warning box, Yes/No/Cancel
+  virtual Answer askYesNo(const QString& text) = 0;        // confirmation box, Yes/No
+  virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) = 0;
   virtual std::optional<FileChoice> openFile(const FileDialogSpec& spec) = 0;
   virtual std::optional<FileChoice> saveFile(const FileDialogSpec& spec) = 0;
   virtual std::optional<QString> chooseDirectory(const QString& caption, const QString& start) = 0;
@@ -61,3 +62,5 @@ QStringList qtFilterList(const QString& classicFilter);
 // The patterns of one classic filter entry ("*.htm;*.html"); "*.*" matches every file,
 // also one without a dot, as it does on the system these filters come from.
 QStringList filterPatterns(const QString& classicPatterns);
+
+}  // namespace platform

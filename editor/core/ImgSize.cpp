@@ -6,6 +6,10 @@
 
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 quint16 ReadWordBE(QIODevice& stream) {
   char high = 0;
   char low = 0;
@@ -84,9 +88,7 @@ qint32 readLe32(const QByteArray& bytes, int at) {
                 (quint32(quint8(bytes[at + 2])) << 16) | (quint32(quint8(bytes[at + 3])) << 24));
 }
 
-quint16 readLe16(const QByteArray& bytes, int at) {
-  return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8));
-}
+quint16 readLe16(const QByteArray& bytes, int at) { return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8)); }
 
 }  // namespace
 
@@ -135,3 +137,5 @@ std::optional<QSize> GetBmpSize(const QString& fileName) {
   if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
   return QSize(int(width), int(height));
 }
+
+}  // namespace orvane

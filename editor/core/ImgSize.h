@@ -9,6 +9,8 @@
 
 class QIODevice;
 
+namespace orvane {
+
 // Width and height in pixels; 0 and 0 means "not found".
 struct ImageSize {
   quint16 width = 0;
@@ -35,3 +37,5 @@ std::optional<QSize> GetJpegSize(const QString& fileName);
 // height counts as its height); nullopt when the file is no BMP. A file that cannot be opened
 // raises AppError::cannotOpen.
 std::optional<QSize> GetBmpSize(const QString& fileName);
+
+}  // namespace orvane

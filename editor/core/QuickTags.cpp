@@ -1,5 +1,7 @@
 #include "editor/core/QuickTags.h"
 
+namespace orvane {
+
 namespace {
 
 using enum QuickOp;
@@ -115,10 +117,14 @@ constexpr QuickTagRow kRows[] = {
 
 QString quickTagCaptionStyle(CaptionStyle style) {
   switch (style) {
-    case CaptionStyle::Red: return QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }");
-    case CaptionStyle::Blue: return QStringLiteral("QToolButton { color: #0000c0; font-weight: bold; }");
-    case CaptionStyle::Green: return QStringLiteral("QToolButton { color: #007000; font-weight: bold; }");
-    case CaptionStyle::Plain: break;
+    case CaptionStyle::Red:
+      return QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }");
+    case CaptionStyle::Blue:
+      return QStringLiteral("QToolButton { color: #0000c0; font-weight: bold; }");
+    case CaptionStyle::Green:
+      return QStringLiteral("QToolButton { color: #007000; font-weight: bold; }");
+    case CaptionStyle::Plain:
+      break;
   }
   return QString();
 }
@@ -128,3 +134,5 @@ QString quickTagIcon(const QuickTagRow& row) {
 }
 
 std::span<const QuickTagRow> quickTagRows() { return kRows; }
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <span>
 
+namespace orvane {
+
 enum class QuickOp {
   Html1,   // inserts `open` at the selection start
   Html2,   // wraps the selection in `open` and `close`
@@ -34,3 +36,5 @@ std::span<const QuickTagRow> quickTagRows();
 QString quickTagCaptionStyle(CaptionStyle style);
 // The picture of a picture button (":/icons/<control>.svg"); empty for a caption button.
 QString quickTagIcon(const QuickTagRow& row);
+
+}  // namespace orvane

@@ -2,6 +2,10 @@
 
 #include "platform/TPlusMemo.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text) {
   const int a = memo.selStart();
   const int b = memo.selLength();
@@ -37,3 +41,5 @@ void wrapSelection(TPlusMemo& memo, const QByteArray& openText, const QByteArray
   memo.setSelStart(a + int(openText.size()));
   memo.setSelLength(b);
 }
+
+}  // namespace orvane

@@ -3,9 +3,17 @@
 // selected (same length, same direction) behind or between the inserted texts.
 #include <QByteArray>
 
+namespace platform {
 class TPlusMemo;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // Inserts `text` at the start of the selected range.
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text);
 // Inserts `openText` before the selected range and `closeText` after it.
 void wrapSelection(TPlusMemo& memo, const QByteArray& openText, const QByteArray& closeText);
+
+}  // namespace orvane

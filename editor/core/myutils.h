@@ -5,6 +5,10 @@
 
 #include "platform/TColor.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 // A list entry "<OL>..</OL>" stands for a pair of tags split at its last "..".
 // The text in front of the last ".." (the whole entry when it holds none).
 QString BeforeDoubleDot(const QString& entry);
@@ -20,3 +24,5 @@ QString RelativeUrl(const QString& base, const QString& target);
 
 // "red", "btnface", "none" ... for the named colour values, otherwise "#RRGGBB".
 QString ColorToHtml(TColor color);
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 #include "editor/core/myutils.h"
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 QStringList readListFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
@@ -47,3 +51,5 @@ QString characterEntryInsertion(const QString& entry) {
   const qsizetype blank = entry.indexOf(QLatin1Char(' '));
   return blank < 0 ? QString() : entry.left(blank);
 }
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace orvane {
+
 // The entries of a list file, one per line (CR LF, LF or a lone CR ends a line; a break at
 // the very end starts no further entry), sorted without regard to case. Raises "Cannot
 // open file %s" when the file cannot be read.
@@ -27,3 +29,5 @@ QString attributeEntryInsertion(const QString& entry);
 // A character entry is the entity, a blank and a description: only the entity goes in;
 // an entry without a blank gives nothing.
 QString characterEntryInsertion(const QString& entry);
+
+}  // namespace orvane

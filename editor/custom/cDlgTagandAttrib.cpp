@@ -10,6 +10,10 @@
 #include "editor/custom/ListFiles.h"
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgTagandAttrib::TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, QWidget* parent)
     : QDialog(parent, Qt::Tool), m_inserter(std::move(inserter)) {
   setObjectName(QStringLiteral("TDlgTagandAttrib"));
@@ -83,3 +87,5 @@ void TDlgTagandAttrib::ListBoxAttribDblClick() {
 void TDlgTagandAttrib::ListBoxSCDblClick() {
   if (const auto entry = selectedEntry(ListBoxSC)) m_inserter({false, characterEntryInsertion(*entry), QString()});
 }
+
+}  // namespace orvane

@@ -13,6 +13,10 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
+namespace orvane {
+
+using namespace ::platform;
+
 class TDlgTagandAttrib : public QDialog {
   Q_OBJECT
 public:
@@ -44,3 +48,5 @@ private:
 
   Inserter m_inserter;
 };
+
+}  // namespace orvane

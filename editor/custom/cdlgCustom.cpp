@@ -1,7 +1,5 @@
 #include "editor/custom/cdlgCustom.h"
 
-#include "editor/dialogs/DialogParts.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,7 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "editor/dialogs/DialogParts.h"
 #include "platform/EditableComboBox.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 int customButtonNumber(const QString& text) {
   for (int n = 1; n <= 10; ++n)
@@ -25,8 +29,8 @@ TdlgCustom::TdlgCustom(std::function<CustomButtonDefinition(int)> definitionOf, 
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
 
-  auto row = [&](int r, QLabel*& label, const char* labelName, const QString& caption, QWidget* field,
-                 const char* name, const QString& hint) {
+  auto row = [&](int r, QLabel*& label, const char* labelName, const QString& caption, QWidget* field, const char* name,
+                 const QString& hint) {
     label = new QLabel(caption, this);
     label->setObjectName(QLatin1String(labelName));
     label->setBuddy(field);
@@ -64,3 +68,5 @@ void TdlgCustom::cbButtonNumberChange() {
   edtOpeningTag->setText(d.openText);
   edtClosingTag->setText(d.closeText);
 }
+
+}  // namespace orvane

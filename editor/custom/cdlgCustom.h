@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace orvane {
+
 // One custom button as the toolbar shows it.
 struct CustomButtonDefinition {
   QString caption;
@@ -41,3 +43,5 @@ private:
 
 // The button number a text names: 1 to 10 for exactly "1" to "10", else 0.
 int customButtonNumber(const QString& text);
+
+}  // namespace orvane

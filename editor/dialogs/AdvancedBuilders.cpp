@@ -2,6 +2,10 @@
 
 #include "editor/core/Crescendo.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -69,3 +73,5 @@ CaretBlock selectionMenuBlock() {
   return {{QStringLiteral("<SELECT NAME=\"x\" SIZE=\"1\">") + kCrLf, QStringLiteral("\t<OPTION SELECTED VALUE=\"x\">")},
           {kCrLf, QStringLiteral("\t<OPTION VALUE=\"x\">") + kCrLf, QStringLiteral("</SELECT>")}};
 }
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 // The sound forms of the background sound dialog, by the index of its "Type" group.
 enum class SoundForm { Netscape = 0, InternetExplorer = 1, Crescendo = 2 };
 QString buildBackgroundSound(const QString& path, int form);
@@ -40,3 +44,5 @@ struct CaretBlock {
 };
 CaretBlock scriptBlock();
 CaretBlock selectionMenuBlock();
+
+}  // namespace orvane

@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 
+namespace orvane {
+
+using namespace ::platform;
+
 QString appendFontName(const QString& list, const QString& name) {
   return list.isEmpty() ? name : list + QStringLiteral(", ") + name;
 }
@@ -13,3 +17,5 @@ QComboBox* genericFontList(QWidget* parent, const char* name) {
   box->setCurrentIndex(-1);
   return box;
 }
+
+}  // namespace orvane

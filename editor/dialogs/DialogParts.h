@@ -7,6 +7,12 @@
 
 #include "platform/DialogParts.h"
 
+class QComboBox;
+
+namespace orvane {
+
+using namespace ::platform;
+
 // An opening and a closing text for html2.
 struct TagPair {
   QString open;
@@ -20,5 +26,6 @@ QString appendFontName(const QString& list, const QString& name);
 
 // The generic families both font dialogs offer (serif, sans-serif, cursive, fantasy,
 // monospace) as a drop-down named `name` to pick from, starting with none shown.
-class QComboBox;
 QComboBox* genericFontList(QWidget* parent, const char* name);
+
+}  // namespace orvane

@@ -1,5 +1,9 @@
 #include "editor/dialogs/ElementBuilders.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 QString buildHr(const HrValues& v) {
   QString tag = QStringLiteral("<HR");
   if (v.align == QLatin1String("Center"))
@@ -37,3 +41,5 @@ TagPair buildFont(const FontValues& v) {
   if (v.colorWanted) open += QStringLiteral(" color=\"") + v.color + QLatin1Char('"');
   return {open + QLatin1Char('>'), QStringLiteral("</FONT>")};
 }
+
+}  // namespace orvane

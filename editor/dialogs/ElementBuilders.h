@@ -5,6 +5,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 struct HrValues {
   QString align;  // "Left", "Center", "Right" count; anything else adds nothing
   QString size = QStringLiteral("0");
@@ -32,3 +36,5 @@ struct FontValues {
   QString color;  // the colour box as HTML text
 };
 TagPair buildFont(const FontValues& v);
+
+}  // namespace orvane

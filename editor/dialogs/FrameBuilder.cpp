@@ -3,6 +3,10 @@
 #include "editor/core/myutils.h"
 #include "platform/PathParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 QString blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
@@ -51,12 +55,20 @@ QStringList buildFrameset(const QString& layoutText, const FrameSlots& f) {
     case 1:
       return {frameset("cols", w1, true), frameLine(f[0], 5), frameLine(f[1], 5), endFrameset()};
     case 2:
-      return {frameset("rows", h1, true), frameLine(f[0], 5),  frameset("cols", w2, false, 5),
-              frameLine(f[1], 10),        frameLine(f[2], 10), endFrameset(5),
+      return {frameset("rows", h1, true),
+              frameLine(f[0], 5),
+              frameset("cols", w2, false, 5),
+              frameLine(f[1], 10),
+              frameLine(f[2], 10),
+              endFrameset(5),
               endFrameset()};
     case 3:
-      return {frameset("cols", w1, true), frameLine(f[0], 5),  frameset("rows", f[1].height, true, 5),
-              frameLine(f[1], 10),        frameLine(f[2], 10), endFrameset(5),
+      return {frameset("cols", w1, true),
+              frameLine(f[0], 5),
+              frameset("rows", f[1].height, true, 5),
+              frameLine(f[1], 10),
+              frameLine(f[2], 10),
+              endFrameset(5),
               endFrameset()};
     case 4:
       return {frameset("rows", h1 + QLatin1Char(',') + f[1].height, true),
@@ -68,9 +80,15 @@ QStringList buildFrameset(const QString& layoutText, const FrameSlots& f) {
               frameLine(f[3], 5),
               endFrameset()};
     case 5:
-      return {frameset("cols", w1, true),       frameset("rows", h1, true, 5), frameLine(f[0], 10),
-              frameLine(f[1], 10),              endFrameset(5),                frameset("rows", f[2].height, true, 5),
-              frameLine(f[2], 10),              frameLine(f[3], 10),           endFrameset(5),
+      return {frameset("cols", w1, true),
+              frameset("rows", h1, true, 5),
+              frameLine(f[0], 10),
+              frameLine(f[1], 10),
+              endFrameset(5),
+              frameset("rows", f[2].height, true, 5),
+              frameLine(f[2], 10),
+              frameLine(f[3], 10),
+              endFrameset(5),
               endFrameset()};
     default:
       return {};
@@ -84,3 +102,5 @@ QString FrameUrl(const QString& pickedName, const QString& documentPath, const Q
   const QString base = documentPath.isEmpty() ? withTrailingSeparator(paneFolder) : documentPath;
   return RelativeUrl(base, target).toLower();
 }
+
+}  // namespace orvane

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+namespace orvane {
+
 // The settings of one frame, as its tab page holds them.
 struct FrameSlot {
   QString name;
@@ -38,3 +40,5 @@ QStringList buildFrameset(const QString& layoutText, const FrameSlots& frames);
 // a blank, relative to the active document (or to `paneFolder` for an untitled one), in
 // lower case.
 QString FrameUrl(const QString& pickedName, const QString& documentPath, const QString& paneFolder);
+
+}  // namespace orvane

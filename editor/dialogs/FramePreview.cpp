@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace orvane {
+
 namespace {
 void fill(QLabel* label, Qt::GlobalColor color) {
   label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid black; }")
@@ -116,3 +118,5 @@ void FramePreview::realign() {
     r.label->setVisible(r.shown);
   }
 }
+
+}  // namespace orvane

@@ -10,6 +10,8 @@
 
 class QLabel;
 
+namespace orvane {
+
 class FramePreview : public QFrame {
   Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
   void realign();
   std::array<Rect, 4> m_rects;
 };
+
+}  // namespace orvane

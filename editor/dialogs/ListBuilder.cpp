@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace orvane {
+
 Pieces buildOrderedList(int type, const QString& count, const QStringList& items) {
   static const std::array<const char*, 5> kTypes = {">", " type=A>", " type=a>", " type=I>", " type=i>"};
   Pieces out;
@@ -16,9 +18,15 @@ Pieces buildOrderedList(int type, const QString& count, const QStringList& items
 Pieces buildUnorderedList(BulletType type, const QString& count, const QStringList& items) {
   Pieces out;
   switch (type) {
-    case BulletType::Disc: out.texts << QStringLiteral("<UL>\r\n"); break;
-    case BulletType::Circle: out.texts << QStringLiteral("<UL type=circle>\r\n"); break;
-    case BulletType::Square: out.texts << QStringLiteral("<UL type=square>\r\n"); break;
+    case BulletType::Disc:
+      out.texts << QStringLiteral("<UL>\r\n");
+      break;
+    case BulletType::Circle:
+      out.texts << QStringLiteral("<UL type=circle>\r\n");
+      break;
+    case BulletType::Square:
+      out.texts << QStringLiteral("<UL type=square>\r\n");
+      break;
   }
   int n = 0;
   if (!toCount(count, n, out)) return out;
@@ -26,3 +34,5 @@ Pieces buildUnorderedList(BulletType type, const QString& count, const QStringLi
   out.texts << QStringLiteral("</UL>\r\n");
   return out;
 }
+
+}  // namespace orvane

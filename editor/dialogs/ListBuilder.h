@@ -7,6 +7,8 @@
 
 #include "editor/dialogs/Pieces.h"
 
+namespace orvane {
+
 // `type` is the index of "1", "A", "a", "I", "i" in the type group; `items` the grid's
 // rows (an item beyond them is empty).
 Pieces buildOrderedList(int type, const QString& count, const QStringList& items);
@@ -14,3 +16,4 @@ Pieces buildOrderedList(int type, const QString& count, const QStringList& items
 enum class BulletType { Disc, Circle, Square };
 Pieces buildUnorderedList(BulletType type, const QString& count, const QStringList& items);
 
+}  // namespace orvane

@@ -10,6 +10,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "editor/dialogs/StringGrid.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 ItemRows addItemRows(QDialog& dialog, QBoxLayout* layout, const QString& editName, const QString& gridName) {
   auto* group = new QGroupBox(QStringLiteral("Rows"), &dialog);
   auto* row = new QHBoxLayout(group);
@@ -30,3 +34,5 @@ ItemRows addItemRows(QDialog& dialog, QBoxLayout* layout, const QString& editNam
   layout->addWidget(parts.grid->limitNote());
   return parts;
 }
+
+}  // namespace orvane

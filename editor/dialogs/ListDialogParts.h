@@ -6,8 +6,16 @@
 class QBoxLayout;
 class QDialog;
 class QLineEdit;
-class StringGrid;
+
+namespace platform {
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class StringGrid;
 
 struct ItemRows {
   QLineEdit* edit;
@@ -17,3 +25,5 @@ struct ItemRows {
 
 // Adds the group and the grid to `layout`; the box is named `editName`, the grid `gridName`.
 ItemRows addItemRows(QDialog& dialog, QBoxLayout* layout, const QString& editName, const QString& gridName);
+
+}  // namespace orvane

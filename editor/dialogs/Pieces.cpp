@@ -2,6 +2,10 @@
 
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 bool toCount(const QString& text, int& count, Pieces& out) {
   try {
     count = strToInt(text);
@@ -11,3 +15,5 @@ bool toCount(const QString& text, int& count, Pieces& out) {
     return false;
   }
 }
+
+}  // namespace orvane

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace orvane {
+
 struct Pieces {
   QStringList texts;
   QString error;
@@ -13,3 +15,5 @@ struct Pieces {
 // Converts a count text for a builder. On a text that is not a whole number it records the
 // standard error in `out` and returns false.
 bool toCount(const QString& text, int& count, Pieces& out);
+
+}  // namespace orvane

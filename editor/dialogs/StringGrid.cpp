@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
+namespace orvane {
+
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(1, 1, parent) {
   // No fixed row or column: the headers are not shown.
   horizontalHeader()->setVisible(false);
@@ -102,3 +104,5 @@ QStringList StringGrid::firstColumn() const {
   for (const QStringList& row : texts()) column << row.value(0);
   return column;
 }
+
+}  // namespace orvane

@@ -13,6 +13,8 @@
 
 class QLabel;
 
+namespace orvane {
+
 class StringGrid : public QTableWidget {
   Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
   int m_requestedColumns = 1;
   QLabel* m_note = nullptr;
 };
+
+}  // namespace orvane

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 const QString kLineIndent = QStringLiteral("\r\n\t");
 }  // namespace
@@ -70,3 +74,5 @@ QStringList imageRulePieces(const ImageRuleValues& v) {
   pieces << QStringLiteral("}\r\n");
   return pieces;
 }
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 QString buildStyleSheetLink(const QString& path);
 // `tag` is "DIV", "SPAN" or "P".
 TagPair buildClassElement(const QString& tag, const QString& className);
@@ -28,3 +32,5 @@ struct ImageRuleValues {
   QString padding, margin, verticalAlign, floatWrap;
 };
 QStringList imageRulePieces(const ImageRuleValues& v);
+
+}  // namespace orvane

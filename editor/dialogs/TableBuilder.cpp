@@ -1,5 +1,7 @@
 #include "editor/dialogs/TableBuilder.h"
 
+namespace orvane {
+
 namespace {
 const QString kCrlf = QStringLiteral("\r\n");
 
@@ -31,7 +33,8 @@ QString tableTag(const TableValues& v) {
 Pieces buildTable(const TableValues& v) {
   Pieces out;
   out.texts << tableTag(v);
-  if (!v.caption.isEmpty()) out.texts << QStringLiteral("     <CAPTION>") + v.caption + QStringLiteral("</CAPTION>") + kCrlf;
+  if (!v.caption.isEmpty())
+    out.texts << QStringLiteral("     <CAPTION>") + v.caption + QStringLiteral("</CAPTION>") + kCrlf;
   int rows = 0;
   if (!toCount(v.rows, rows, out)) return out;
   for (int r = 0; r < rows; ++r) {
@@ -46,3 +49,5 @@ Pieces buildTable(const TableValues& v) {
   out.texts << QStringLiteral("</TABLE>\r\n");
   return out;
 }
+
+}  // namespace orvane

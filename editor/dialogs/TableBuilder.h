@@ -8,6 +8,8 @@
 
 #include "editor/dialogs/Pieces.h"
 
+namespace orvane {
+
 struct TableValues {
   QString caption;
   QString rows = QStringLiteral("1");
@@ -31,3 +33,5 @@ QString tableTag(const TableValues& v);
 // A rows text that is not a whole number stops it after the caption, a columns text after
 // the first "<TR>".
 Pieces buildTable(const TableValues& v);
+
+}  // namespace orvane

@@ -9,6 +9,10 @@
 #include "platform/PathParts.h"
 #include "platform/RadioGroup.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TdlgAudio::TdlgAudio(const QString& base, QWidget* parent) : QDialog(parent), m_base(base) {
   setObjectName(QStringLiteral("TdlgAudio"));
   setWindowTitle(QStringLiteral("Audio"));
@@ -35,3 +39,5 @@ TdlgAudio::TdlgAudio(const QString& base, QWidget* parent) : QDialog(parent), m_
 }
 
 void TdlgAudio::BtnAudFnEditChange() { EditAudioFn->setText(RelativeUrl(m_base, BtnAudFnEdit->fileName())); }
+
+}  // namespace orvane

@@ -1,9 +1,19 @@
 #pragma once
 #include <QDialog>
 
-class FilePickButton;
 class QLineEdit;
+
+namespace platform {
 class RadioGroup;
+}  // namespace platform
+
+namespace platform {
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Audio": the background sound's path and the form of its tag.
 class TdlgAudio : public QDialog {
@@ -20,3 +30,5 @@ private:
   void BtnAudFnEditChange();
   QString m_base;
 };
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgEMail::TDlgEMail(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgEMail"));
   setWindowTitle(QStringLiteral("E-Mail"));
@@ -21,3 +25,5 @@ TDlgEMail::TDlgEMail(QWidget* parent) : QDialog(parent) {
   column->addLayout(grid);
   addOkCancelRow(*this, column);
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 
 class QLineEdit;
 
+namespace orvane {
+
 // "E-Mail": address and description of a mailto link.
 class TDlgEMail : public QDialog {
   Q_OBJECT
@@ -12,3 +14,5 @@ public:
   QLineEdit* EditEMail;
   QLineEdit* EditDescription;
 };
+
+}  // namespace orvane

@@ -11,6 +11,10 @@
 #include "editor/core/myutils.h"
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgFont::TDlgFont(SharedColorChooser& chooser, QWidget* parent) : QDialog(parent), m_chooser(chooser) {
   setObjectName(QStringLiteral("TDlgFont"));
   setWindowTitle(QStringLiteral("Font"));
@@ -68,3 +72,5 @@ void TDlgFont::cbFontSelectChange(const QString& name) { edtFont->setText(append
 void TDlgFont::cbGenericFontChange(const QString& name) { edtFont->setText(appendFontName(edtFont->text(), name)); }
 
 void TDlgFont::EditColorClick() { pickBoxColor(*EditColor, m_chooser); }
+
+}  // namespace orvane

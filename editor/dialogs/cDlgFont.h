@@ -3,13 +3,23 @@
 
 #include "editor/dialogs/ElementBuilders.h"
 
-class ColorBox;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLineEdit;
+
+namespace platform {
 class SharedColorChooser;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Font": face list, size and colour of a FONT tag.
 class TDlgFont : public QDialog {
@@ -32,3 +42,5 @@ private:
   void EditColorClick();
   SharedColorChooser& m_chooser;
 };
+
+}  // namespace orvane

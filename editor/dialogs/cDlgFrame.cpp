@@ -15,6 +15,10 @@
 #include "platform/EditableComboBox.h"
 #include "platform/UiServices.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 const QString kStartText = QStringLiteral("Click here to begin -->");
 const QStringList kSizes = {"10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%"};
@@ -26,8 +30,8 @@ TDlgFrame::TDlgFrame(const QString& documentPath, const QString& paneFolder, QWi
   setObjectName(QStringLiteral("TDlgFrame"));
   setWindowTitle(QStringLiteral("Frames"));
 
-  Label1 = new QLabel(QStringLiteral("The Frames must be placed in the top part of the HTML document before the <BODY> tag."),
-                      this);
+  Label1 = new QLabel(
+      QStringLiteral("The Frames must be placed in the top part of the HTML document before the <BODY> tag."), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);
   Label2 = new QLabel(QStringLiteral("The <BODY>..</BODY> tag must be included in the <NOFRAMES> section."), this);
@@ -92,7 +96,7 @@ TDlgFrame::FramePage TDlgFrame::buildPage(int n) {
   p.picker = new FilePickButton(QStringLiteral("All files (*.*)|*.*"), p.page);
   p.picker->setObjectName(QStringLiteral("Btn") + f + QStringLiteral("URL"));
   p.scroll = new EditableComboBox(p.page, QStringLiteral("CB") + f + QStringLiteral("Scroll"), {"Auto", "Yes", "No"},
-                             QStringLiteral("Auto"));
+                                  QStringLiteral("Auto"));
   p.resize = new QCheckBox(QStringLiteral("No resize"), p.page);
   p.resize->setObjectName(QStringLiteral("CB") + f + QStringLiteral("Resize"));
   p.width = new EditableComboBox(p.page, QStringLiteral("CB") + f + QStringLiteral("Width"), kSizes, QString());
@@ -135,9 +139,9 @@ void TDlgFrame::FormActivate() {
 }
 
 void TDlgFrame::enableFrame(FramePage& page, bool enabled) {
-  for (QWidget* w : {static_cast<QWidget*>(page.name), static_cast<QWidget*>(page.url),
-                     static_cast<QWidget*>(page.picker), static_cast<QWidget*>(page.scroll),
-                     static_cast<QWidget*>(page.resize)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(page.name), static_cast<QWidget*>(page.url), static_cast<QWidget*>(page.picker),
+        static_cast<QWidget*>(page.scroll), static_cast<QWidget*>(page.resize)})
     w->setEnabled(enabled);
   for (QWidget* caption : page.captions) caption->setEnabled(enabled);
 }
@@ -314,3 +318,5 @@ void TDlgFrame::BtnF1URLChange() { urlPicked(1); }
 void TDlgFrame::BtnF2URLChange() { urlPicked(2); }
 void TDlgFrame::BtnF3URLChange() { urlPicked(3); }
 void TDlgFrame::BtnF4URLChange() { urlPicked(4); }
+
+}  // namespace orvane

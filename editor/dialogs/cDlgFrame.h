@@ -7,13 +7,21 @@
 
 #include "editor/dialogs/FrameBuilder.h"
 
-class FilePickButton;
-class FramePreview;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+
+namespace platform {
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class FramePreview;
 
 class TDlgFrame : public QDialog {
   Q_OBJECT
@@ -79,3 +87,5 @@ private:
   QString m_paneFolder;
   bool m_settingUp = false;  // the reset and the layout change set texts without running the size rules
 };
+
+}  // namespace orvane

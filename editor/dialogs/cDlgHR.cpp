@@ -6,16 +6,21 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
 #include "platform/EditableComboBox.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 TDlgHR::TDlgHR(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgHR"));
   setWindowTitle(QStringLiteral("Horizontal Rule"));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  CBAlign = new EditableComboBox(
-      this, QStringLiteral("CBAlign"),
-      {QString(), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+  CBAlign =
+      new EditableComboBox(this, QStringLiteral("CBAlign"),
+                           {QString(), QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
   CBAlign->setCurrentIndex(0);
   addLabelled(grid, 0, QStringLiteral("Alignment:"), CBAlign);
 
@@ -45,3 +50,5 @@ TDlgHR::TDlgHR(QWidget* parent) : QDialog(parent) {
 HrValues TDlgHR::values() const {
   return {CBAlign->currentText(), EditSize->text(), EditWidth->text(), CheckBox1->isChecked()};
 }
+
+}  // namespace orvane

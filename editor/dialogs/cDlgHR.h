@@ -6,7 +6,14 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace platform {
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Horizontal Rule": alignment, size, width and shading of an HR tag.
 class TDlgHR : public QDialog {
@@ -22,3 +29,5 @@ public:
   UpDown* UpDown2;
   QCheckBox* CheckBox1;
 };
+
+}  // namespace orvane

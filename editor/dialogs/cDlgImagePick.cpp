@@ -10,6 +10,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "platform/PathParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgImagePick::TDlgImagePick(const QString& base, QWidget* parent) : QDialog(parent), m_base(base) {
   setObjectName(QStringLiteral("TDlgImagePick"));
   setWindowTitle(QStringLiteral("Image"));
@@ -38,3 +42,5 @@ TDlgImagePick::TDlgImagePick(const QString& base, QWidget* parent) : QDialog(par
 QString TDlgImagePick::pickedFile() const { return FilenameEdit1->fileName(); }
 
 void TDlgImagePick::FilenameEdit1Change() { EditImageFn->setText(RelativeUrl(m_base, FilenameEdit1->fileName())); }
+
+}  // namespace orvane

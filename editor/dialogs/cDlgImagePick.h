@@ -1,9 +1,16 @@
 #pragma once
 #include <QDialog>
 
-class FilePickButton;
 class QCheckBox;
 class QLineEdit;
+
+namespace platform {
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Image": the picture's source, picked relative to the page, or typed.
 class TDlgImagePick : public QDialog {
@@ -22,3 +29,5 @@ private:
   void FilenameEdit1Change();
   QString m_base;
 };
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgLink::TDlgLink(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgLink"));
   setWindowTitle(QStringLiteral("Link"));
@@ -21,3 +25,5 @@ TDlgLink::TDlgLink(QWidget* parent) : QDialog(parent) {
   column->addLayout(grid);
   addOkCancelRow(*this, column);
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 
 class QLineEdit;
 
+namespace orvane {
+
 // "Link": address, description and target of an A tag.
 class TDlgLink : public QDialog {
   Q_OBJECT
@@ -13,3 +15,5 @@ public:
   QLineEdit* EditDesc;
   QLineEdit* EditTarget;
 };
+
+}  // namespace orvane

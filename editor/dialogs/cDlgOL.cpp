@@ -10,6 +10,10 @@
 #include "platform/AppError.h"
 #include "platform/RadioGroup.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgOL::TDlgOL(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgOL"));
   setWindowTitle(QStringLiteral("Ordered List"));
@@ -38,3 +42,5 @@ TDlgOL::TDlgOL(QWidget* parent) : QDialog(parent) {
 }
 
 void TDlgOL::EditRow1Change() { StringGridOL->setRows(strToInt(EditRow1->text())); }
+
+}  // namespace orvane

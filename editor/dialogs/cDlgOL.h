@@ -3,9 +3,20 @@
 #include <QDialog>
 
 class QLineEdit;
+
+namespace platform {
 class RadioGroup;
-class StringGrid;
+}  // namespace platform
+
+namespace platform {
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class StringGrid;
 
 class TDlgOL : public QDialog {
   Q_OBJECT
@@ -19,3 +30,5 @@ public:
   UpDown* UpDown1;
   StringGrid* StringGridOL;
 };
+
+}  // namespace orvane

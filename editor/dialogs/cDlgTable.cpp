@@ -14,6 +14,9 @@
 #include "platform/AppError.h"
 #include "platform/EditableComboBox.h"
 
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text) {
@@ -137,3 +140,5 @@ TableValues TDlgTable::values() const {
   v.cells = StringGridTable->texts();
   return v;
 }
+
+}  // namespace orvane

@@ -4,13 +4,24 @@
 
 #include "editor/dialogs/TableBuilder.h"
 
-class ColorBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace platform {
 class SharedColorChooser;
-class StringGrid;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class StringGrid;
 
 class TDlgTable : public QDialog {
   Q_OBJECT
@@ -47,3 +58,5 @@ public:
 private:
   SharedColorChooser& m_colorChooser;
 };
+
+}  // namespace orvane

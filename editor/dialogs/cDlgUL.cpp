@@ -13,6 +13,10 @@
 #include "editor/dialogs/StringGrid.h"
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 // The small picture of a bullet beside its radio button.
 QIcon bulletPicture(BulletType type) {
@@ -75,3 +79,5 @@ BulletType TDlgUL::bulletType() const {
 }
 
 void TDlgUL::EditRow2Change() { StringGridUL->setRows(strToInt(EditRow2->text())); }
+
+}  // namespace orvane

@@ -6,8 +6,16 @@
 
 class QLineEdit;
 class QRadioButton;
-class StringGrid;
+
+namespace platform {
 class UpDown;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class StringGrid;
 
 class TDlgUL : public QDialog {
   Q_OBJECT
@@ -24,3 +32,5 @@ public:
   UpDown* UpDown1;
   StringGrid* StringGridUL;
 };
+
+}  // namespace orvane

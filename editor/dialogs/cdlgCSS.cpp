@@ -9,6 +9,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "platform/PathParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TDlgCSS::TDlgCSS(const QString& base, QWidget* parent) : QDialog(parent, Qt::Tool), m_base(base) {
   setObjectName(QStringLiteral("TDlgCSS"));
   setWindowTitle(QStringLiteral("Style Sheet"));
@@ -30,3 +34,5 @@ TDlgCSS::TDlgCSS(const QString& base, QWidget* parent) : QDialog(parent, Qt::Too
 }
 
 void TDlgCSS::BtnFnEditCSSChange() { EditFNCss->setText(RelativeUrl(m_base, BtnFnEditCSS->fileName())); }
+
+}  // namespace orvane

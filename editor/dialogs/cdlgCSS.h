@@ -1,8 +1,15 @@
 #pragma once
 #include <QDialog>
 
-class FilePickButton;
 class QLineEdit;
+
+namespace platform {
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Style Sheet": the path of an external style sheet, picked relative to the page or typed.
 class TDlgCSS : public QDialog {
@@ -18,3 +25,5 @@ private:
   void BtnFnEditCSSChange();
   QString m_base;
 };
+
+}  // namespace orvane

@@ -8,6 +8,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "platform/EditableComboBox.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TdlgForm"));
   setWindowTitle(QStringLiteral("Form"));
@@ -29,3 +33,5 @@ TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   }
   addOkCancelRow(*this, column);
 }
+
+}  // namespace orvane

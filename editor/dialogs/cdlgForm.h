@@ -4,6 +4,8 @@
 class QComboBox;
 class QLineEdit;
 
+namespace orvane {
+
 // "Form": name, method and action of a FORM tag.
 class TdlgForm : public QDialog {
   Q_OBJECT
@@ -14,3 +16,5 @@ public:
   QComboBox* cbFormMethod;
   QLineEdit* edtFormAction;
 };
+
+}  // namespace orvane

@@ -11,8 +11,12 @@
 
 #include "editor/core/myutils.h"
 #include "editor/dialogs/DialogParts.h"
-#include "platform/RadioGroup.h"
 #include "platform/EditableComboBox.h"
+#include "platform/RadioGroup.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const QString kZeroHint = QStringLiteral("0 for Default");
@@ -102,9 +106,9 @@ TDlgMarquee::TDlgMarquee(SharedColorChooser& chooser, QWidget* parent) : QDialog
   EditSD = gridNumber(3, 0, QStringLiteral("Scroll Delay:"), "EditSD", 10000, nullptr);
   EditHSpace = gridNumber(0, 2, QStringLiteral("HSpace:"), "EditHSpace", 100, nullptr);
   EditVSpace = gridNumber(1, 2, QStringLiteral("VSpace:"), "EditVSpace", 100, nullptr);
-  ComboAlign = new EditableComboBox(
-      this, QStringLiteral("ComboAlign"),
-      {QString(), QStringLiteral("Top"), QStringLiteral("Middle"), QStringLiteral("Bottom")});
+  ComboAlign =
+      new EditableComboBox(this, QStringLiteral("ComboAlign"),
+                           {QString(), QStringLiteral("Top"), QStringLiteral("Middle"), QStringLiteral("Bottom")});
   ComboAlign->setCurrentIndex(0);
   ComboAlign->setToolTip(QStringLiteral("Blank for Default"));
   grid->addWidget(new QLabel(QStringLiteral("Align:"), this), 2, 2);
@@ -138,3 +142,5 @@ MarqueeValues TDlgMarquee::values() const {
 QString TDlgMarquee::text() const { return EditText->text(); }
 
 void TDlgMarquee::EditBGColorClick() { pickBoxColor(*EditBGColor, m_chooser); }
+
+}  // namespace orvane

@@ -3,12 +3,22 @@
 
 #include "editor/dialogs/AdvancedBuilders.h"
 
-class ColorBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace platform {
 class RadioGroup;
 class SharedColorChooser;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Marquee": every attribute of a scrolling MARQUEE element and its text.
 class TDlgMarquee : public QDialog {
@@ -39,3 +49,5 @@ private:
   void EditBGColorClick();
   SharedColorChooser& m_chooser;
 };
+
+}  // namespace orvane

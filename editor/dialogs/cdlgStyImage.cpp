@@ -13,6 +13,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "platform/EditableComboBox.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 // A group on `page` holding one control.
 void addSingleGroup(QWidget* page, QVBoxLayout* column, const QString& caption, QWidget* control) {
@@ -63,8 +67,9 @@ TdlgStyImage::TdlgStyImage(SharedColorChooser& chooser, QWidget* parent)
   auto* borderGrid = new QGridLayout(border);
   cbBorThick = named<EditableComboBox>(border, "cbBorThick", QStringList{"thin", "medium", "thick"});
   addLabelled(borderGrid, 0, QStringLiteral("Thickness:"), cbBorThick);
-  cbBorStyle = named<EditableComboBox>(border, "cbBorStyle",
-                             QStringList{"none", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"});
+  cbBorStyle = named<EditableComboBox>(
+      border, "cbBorStyle",
+      QStringList{"none", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"});
   addLabelled(borderGrid, 1, QStringLiteral("Style:"), cbBorStyle);
   edtBorColor = new ColorBox(clWindow, border);
   edtBorColor->setObjectName(QStringLiteral("edtBorColor"));
@@ -76,9 +81,11 @@ TdlgStyImage::TdlgStyImage(SharedColorChooser& chooser, QWidget* parent)
   auto* secondColumn = new QVBoxLayout(second);
   edtStyImgPad = named<QLineEdit>(second, "edtStyImgPad");
   edtStyImgMar = named<QLineEdit>(second, "edtStyImgMar");
-  cbStyImgVert = named<EditableComboBox>(second, "cbStyImgVert",
-                               QStringList{"baseline", "middle", "sub", "super", "text-top", "text-bottom", "top", "bottom"});
-  cbStyImgWrap = named<EditableComboBox>(second, "cbStyImgWrap", QStringList{"left", "right", "left;clear:left", "right;clear:right"});
+  cbStyImgVert = named<EditableComboBox>(
+      second, "cbStyImgVert",
+      QStringList{"baseline", "middle", "sub", "super", "text-top", "text-bottom", "top", "bottom"});
+  cbStyImgWrap = named<EditableComboBox>(second, "cbStyImgWrap",
+                                         QStringList{"left", "right", "left;clear:left", "right;clear:right"});
   addSingleGroup(second, secondColumn, QStringLiteral("Padding"), edtStyImgPad);
   addSingleGroup(second, secondColumn, QStringLiteral("Margin"), edtStyImgMar);
   addSingleGroup(second, secondColumn, QStringLiteral("Vertical Alignment"), cbStyImgVert);
@@ -110,3 +117,5 @@ ImageRuleValues TdlgStyImage::values() const {
 }
 
 void TdlgStyImage::edtBorColorClick() { pickBoxColor(*edtBorColor, m_chooser, ColorToHtml); }
+
+}  // namespace orvane

@@ -3,12 +3,22 @@
 
 #include "editor/dialogs/StyleSheetBuilders.h"
 
-class ColorBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
+
+namespace platform {
 class SharedColorChooser;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Style Sheet Image": position, border, padding, margin, alignment and float of an IMG rule.
 class TdlgStyImage : public QDialog {
@@ -37,3 +47,5 @@ private:
   void edtBorColorClick();
   SharedColorChooser& m_chooser;
 };
+
+}  // namespace orvane

@@ -13,6 +13,10 @@
 #include "editor/dialogs/DialogParts.h"
 #include "platform/EditableComboBox.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 const char* const kExplanation =
     "This is a mandatory field which must meet the following\n"
@@ -75,15 +79,16 @@ TdlgStyType::TdlgStyType(SharedColorChooser& chooser, QWidget* parent) : QDialog
   addLabelled(grid, 2, QStringLiteral("Generic Font:"), CBGenericFont);
   CBFontStyle = named<EditableComboBox>(page, "CBFontStyle", QStringList{"normal", "oblique", "italic"});
   addLabelled(grid, 3, QStringLiteral("Font-Style:"), CBFontStyle);
-  CBFontWeight = named<EditableComboBox>(
-      page, "CBFontWeight",
-      QStringList{"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800", "900"});
+  CBFontWeight = named<EditableComboBox>(page, "CBFontWeight",
+                                         QStringList{"normal", "bold", "bolder", "lighter", "100", "200", "300", "400",
+                                                     "500", "600", "700", "800", "900"});
   addLabelled(grid, 4, QStringLiteral("Font-weight:"), CBFontWeight);
   CBFontSize = named<EditableComboBox>(
-      page, "CBFontSize", QStringList{"12pt", "12px", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
+      page, "CBFontSize",
+      QStringList{"12pt", "12px", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
   addLabelled(grid, 5, QStringLiteral("Font-Size:"), CBFontSize);
-  cbLineHeight =
-      named<EditableComboBox>(page, "cbLineHeight", QStringList{"2", "3", "120%", "150%", "12 pt", "14 pt", "16 pt", "24 pt", "36 pt"});
+  cbLineHeight = named<EditableComboBox>(
+      page, "cbLineHeight", QStringList{"2", "3", "120%", "150%", "12 pt", "14 pt", "16 pt", "24 pt", "36 pt"});
   addLabelled(grid, 6, QStringLiteral("Line Height:"), cbLineHeight);
 
   page = newPage(pcType, QStringLiteral("Color/Space"), grid);
@@ -109,9 +114,11 @@ TdlgStyType::TdlgStyType(SharedColorChooser& chooser, QWidget* parent) : QDialog
   addLabelled(grid, 6, QStringLiteral("White Space"), cbStyWhite);
 
   page = newPage(pcType, QStringLiteral("Text"), grid);
-  cbStyTextAlign = named<EditableComboBox>(page, "cbStyTextAlign", QStringList{"left", "right", "center", "justify", ""});
+  cbStyTextAlign =
+      named<EditableComboBox>(page, "cbStyTextAlign", QStringList{"left", "right", "center", "justify", ""});
   addLabelled(grid, 0, QStringLiteral("Text Align:"), cbStyTextAlign);
-  cbStyDecoration = named<EditableComboBox>(page, "cbStyDecoration", QStringList{"none", "underline", "overline", "line-through", "blink"});
+  cbStyDecoration = named<EditableComboBox>(page, "cbStyDecoration",
+                                            QStringList{"none", "underline", "overline", "line-through", "blink"});
   addLabelled(grid, 1, QStringLiteral("Text Decoration:"), cbStyDecoration);
   cbStyCase = named<EditableComboBox>(page, "cbStyCase", QStringList{"capitalize", "uppercase", "lowercase", "none"});
   addLabelled(grid, 2, QStringLiteral("Text Case:"), cbStyCase);
@@ -165,10 +172,13 @@ void TdlgStyType::CBGenericFontChange(const QString& name) {
 }
 
 void TdlgStyType::edtStyColorClick() {
-  if (pickBoxColor(*edtStyColor, m_chooser, ColorToHtml)) setSampleColor(edtSample, QPalette::Text, edtStyColor->color());
+  if (pickBoxColor(*edtStyColor, m_chooser, ColorToHtml))
+    setSampleColor(edtSample, QPalette::Text, edtStyColor->color());
 }
 
 void TdlgStyType::edtStyBackgroundClick() {
   if (pickBoxColor(*edtStyBackground, m_chooser, ColorToHtml))
     setSampleColor(edtSample, QPalette::Base, edtStyBackground->color());
 }
+
+}  // namespace orvane

@@ -3,12 +3,22 @@
 
 #include "editor/dialogs/StyleSheetBuilders.h"
 
-class ColorBox;
 class QComboBox;
 class QFontComboBox;
 class QLineEdit;
 class QTabWidget;
+
+namespace platform {
 class SharedColorChooser;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 // "Type or Class": the selector and fifteen properties of a style rule, on four pages.
 class TdlgStyType : public QDialog {
@@ -49,3 +59,5 @@ private:
   void edtStyBackgroundClick();
   SharedColorChooser& m_chooser;
 };
+
+}  // namespace orvane

@@ -6,6 +6,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TdlgClassName::TdlgClassName(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TdlgClassName"));
   setWindowTitle(QStringLiteral("Class Name"));
@@ -18,3 +22,5 @@ TdlgClassName::TdlgClassName(QWidget* parent) : QDialog(parent, Qt::Tool) {
   column->addWidget(edtClassName);
   addOkCancelRow(*this, column);
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 
 class QLineEdit;
 
+namespace orvane {
+
 // "Class Name": the class of a DIV, SPAN or P element.
 class TdlgClassName : public QDialog {
   Q_OBJECT
@@ -11,3 +13,5 @@ public:
 
   QLineEdit* edtClassName;
 };
+
+}  // namespace orvane

@@ -8,6 +8,10 @@
 #include "platform/AppError.h"
 #include "platform/PathParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 DropKind dropKindOf(const QString& e) {
   if (e == QLatin1String(".html") || e == QLatin1String(".htm") || e == QLatin1String(".shtml")) return DropKind::Link;
   if (e == QLatin1String(".jpg") || e == QLatin1String(".bmp") || e == QLatin1String(".gif") ||
@@ -68,8 +72,9 @@ QSize pictureSizeOf(const QString& file, const QString& lowerExtension) {
   const bool bitmap = lowerExtension == QLatin1String(".bmp");
   const std::optional<QSize> size = bitmap ? GetBmpSize(file) : GetJpegSize(file);
   if (!size)
-    throw AppError(QStringLiteral("Invalid picture %1: %2")
-                       .arg(file, bitmap ? QStringLiteral("no bitmap header") : QStringLiteral("no JPEG frame header")));
+    throw AppError(
+        QStringLiteral("Invalid picture %1: %2")
+            .arg(file, bitmap ? QStringLiteral("no bitmap header") : QStringLiteral("no JPEG frame header")));
   return *size;
 }
 
@@ -82,3 +87,5 @@ QString browserUrl(const QString& path, bool twoSlashes) {
 }
 
 QString openUrlRequestItem(const QString& url) { return url + QStringLiteral(",,0xFFFFFFFF,0x3,,,"); }
+
+}  // namespace orvane

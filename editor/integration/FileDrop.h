@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+namespace orvane {
+
 enum class DropKind { Nothing, Link, Picture, Audio };
 
 // By the lower-case extension with its dot: ".html" links, ".gif" is a picture, ".wav" a
@@ -39,3 +41,5 @@ QString browserUrl(const QString& path, bool twoSlashes);
 // The item of the browser's DDE open request: the address, then the empty save-as file,
 // the last active window, the flags 0x3 and three empty fields.
 QString openUrlRequestItem(const QString& url);
+
+}  // namespace orvane

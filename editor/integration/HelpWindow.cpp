@@ -9,6 +9,10 @@
 #include "platform/AppError.h"
 #include "platform/Shell.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("THelpWindow"));
   setWindowTitle(QStringLiteral("Orvane HTML Editor Help"));
@@ -54,3 +58,5 @@ void THelpWindow::showContents(const QString& helpFile) {
   raise();
   activateWindow();
 }
+
+}  // namespace orvane

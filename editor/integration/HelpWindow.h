@@ -5,6 +5,8 @@
 class QTextBrowser;
 class QToolButton;
 
+namespace orvane {
+
 class THelpWindow : public QWidget {
   Q_OBJECT
 public:
@@ -20,3 +22,5 @@ public:
 private:
   QString m_helpFile;
 };
+
+}  // namespace orvane

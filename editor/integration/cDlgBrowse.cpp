@@ -14,6 +14,10 @@
 #include "platform/PathParts.h"
 #include "platform/Shell.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 const char* const kViewerStyle = "pre, code, tt, kbd, samp { font-family: \"Courier New\", monospace; }";
 
@@ -115,3 +119,5 @@ void TdlgBrowse::htmlLite1HotSpotClick(const QUrl& link) {
   showPage(target);
   addToHistory(target);
 }
+
+}  // namespace orvane

@@ -10,6 +10,8 @@ class QTextBrowser;
 class QToolButton;
 class QWidget;
 
+namespace orvane {
+
 class TdlgBrowse : public QDialog {
   Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
   QList<QUrl> m_history;
   int m_historyIndex = 0;
 };
+
+}  // namespace orvane

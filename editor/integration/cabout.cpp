@@ -9,6 +9,10 @@
 
 #include "platform/Shell.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 const QString TAboutBox::WebAddress = QStringLiteral("https://orvane.sourceforge.io/");
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -70,3 +74,5 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutBox::Label3Click() { shell().openUrl(WebAddress); }
+
+}  // namespace orvane

@@ -5,6 +5,8 @@
 class QLabel;
 class QPushButton;
 
+namespace orvane {
+
 class TAboutBox : public QDialog {
   Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+}  // namespace orvane

@@ -8,6 +8,10 @@
 
 #include "editor/dialogs/DialogParts.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TdlgNetscapeLocation::TdlgNetscapeLocation(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TdlgNetscapeLocation"));
   setWindowTitle(QStringLiteral("Choose Netscape Location"));
@@ -34,3 +38,5 @@ TdlgNetscapeLocation::TdlgNetscapeLocation(QWidget* parent) : QDialog(parent, Qt
   connect(edtNetscapeLocationButton, &FilePickButton::changed, this,
           [this] { edtNetscapeLocation->setText(edtNetscapeLocationButton->fileName()); });
 }
+
+}  // namespace orvane

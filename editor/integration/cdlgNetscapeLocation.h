@@ -3,10 +3,17 @@
 // open requests.
 #include <QDialog>
 
-class FilePickButton;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace platform {
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 class TdlgNetscapeLocation : public QDialog {
   Q_OBJECT
@@ -19,3 +26,5 @@ public:
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 };
+
+}  // namespace orvane

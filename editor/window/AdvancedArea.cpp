@@ -1,3 +1,5 @@
+#include "editor/window/AdvancedArea.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,11 +11,14 @@
 #include "editor/dialogs/cDlgAudio.h"
 #include "editor/dialogs/cdlgForm.h"
 #include "editor/dialogs/cdlgMarquee.h"
-#include "editor/window/AdvancedArea.h"
 #include "editor/window/SpeedButton.h"
-#include "platform/TIniFile.h"
 #include "platform/DialogRunner.h"
 #include "platform/RadioGroup.h"
+#include "platform/TIniFile.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const QString kAudio = QStringLiteral("DandDAudio");
@@ -58,8 +63,8 @@ AdvancedArea::AdvancedArea(Workspace& workspace, QWidget* page, const QWidget* t
       {"pmiFormRadio", "Radio"}, {"pmiFormCheckbox", "Checkbox"}, {"pmiFormHidden", "Hidden"},
   };
   void (AdvancedArea::*const handlers[])() = {&AdvancedArea::pmiFormTextClick,     &AdvancedArea::pmiFormPasswordClick,
-                                        &AdvancedArea::pmiFormTextAreaClick, &AdvancedArea::pmiFormRadioClick,
-                                        &AdvancedArea::pmiFormCheckboxClick, &AdvancedArea::pmiFormHiddenClick};
+                                              &AdvancedArea::pmiFormTextAreaClick, &AdvancedArea::pmiFormRadioClick,
+                                              &AdvancedArea::pmiFormCheckboxClick, &AdvancedArea::pmiFormHiddenClick};
   for (int i = 0; i < 6; ++i) {
     QAction* action = pmFormInput->addAction(QLatin1String(items[i].second));
     action->setObjectName(QLatin1String(items[i].first));
@@ -123,9 +128,13 @@ void AdvancedArea::sbFormMenuClick() {
 
 void AdvancedArea::sbFormMnuItmClick() { html1(QStringLiteral("<OPTION VALUE=\"x\">")); }
 
-void AdvancedArea::sbFormSubmitClick() { html1(QStringLiteral("<INPUT TYPE=\"Submit\" NAME=\"Submit\" VALUE=\"Submit\">")); }
+void AdvancedArea::sbFormSubmitClick() {
+  html1(QStringLiteral("<INPUT TYPE=\"Submit\" NAME=\"Submit\" VALUE=\"Submit\">"));
+}
 
-void AdvancedArea::sbFormResetClick() { html1(QStringLiteral("<INPUT TYPE=\"reset\" NAME=\"Reset\" VALUE=\"Reset\">")); }
+void AdvancedArea::sbFormResetClick() {
+  html1(QStringLiteral("<INPUT TYPE=\"reset\" NAME=\"Reset\" VALUE=\"Reset\">"));
+}
 
 void AdvancedArea::sbFormGButtonClick() {
   html1(QStringLiteral("<INPUT TYPE=\"button\" NAME=\"submit\" VALUE=\"Go!\" ONCLICK=\"x()\">"));
@@ -151,4 +160,8 @@ void AdvancedArea::readSettings(const TIniFile& ini) {
   rgDandDAudio->setItemIndex(std::clamp(ini.ReadInteger(kAudio, kAudioKey, 1), -1, 3));
 }
 
-void AdvancedArea::writeSettings(TIniFile& ini) const { ini.WriteInteger(kAudio, kAudioKey, rgDandDAudio->itemIndex()); }
+void AdvancedArea::writeSettings(TIniFile& ini) const {
+  ini.WriteInteger(kAudio, kAudioKey, rgDandDAudio->itemIndex());
+}
+
+}  // namespace orvane

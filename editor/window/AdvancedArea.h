@@ -5,8 +5,16 @@
 
 class QMenu;
 class QToolButton;
+
+namespace platform {
 class RadioGroup;
 class TIniFile;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
 struct CaretBlock;
 
 class AdvancedArea : public Area {
@@ -55,3 +63,5 @@ private:
   void writeCaretBlock(const CaretBlock& block);
   const QWidget* m_toolbarPanel;
 };
+
+}  // namespace orvane

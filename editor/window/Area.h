@@ -10,6 +10,10 @@
 #include "platform/AppError.h"
 #include "platform/TPlusMemo.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 class Area : public QObject {
 public:
   // Areas belong to the window and go with it.
@@ -26,15 +30,15 @@ protected:
   // error box.
   template <class Self>
   void connectClick(QAbstractButton* button, void (Self::*handler)()) {
-    auto* self = static_cast<Self*>(this);
-    connect(button, &QAbstractButton::clicked, this, [self, handler] { runGuarded([&] { (self->*handler)(); }); });
+    connectGuarded(button, &QAbstractButton::clicked, static_cast<Self*>(this), handler);
   }
   template <class Self>
   void connectClick(QAction* action, void (Self::*handler)()) {
-    auto* self = static_cast<Self*>(this);
-    connect(action, &QAction::triggered, this, [self, handler] { runGuarded([&] { (self->*handler)(); }); });
+    connectGuarded(action, &QAction::triggered, static_cast<Self*>(this), handler);
   }
 
 private:
   Workspace& m_workspace;
 };
+
+}  // namespace orvane

@@ -11,3 +11,9 @@
 #include "editor/window/StyleSheetsArea.h"
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
+
+namespace orvane {
+
+using namespace ::platform;
+
+}  // namespace orvane

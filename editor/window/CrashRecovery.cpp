@@ -12,6 +12,10 @@
 #include "platform/AppError.h"
 #include "platform/UiServices.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -44,7 +48,7 @@ CrashRecovery::CrashRecovery(TForm1* form, const QString& folder, int intervalMs
       if (!modified) removeCopy(i);
     });
   }
-  connect(&m_timer, &QTimer::timeout, this, [this] { runGuarded([this] { writeCopies(); }); });
+  connectGuarded(&m_timer, &QTimer::timeout, this, &CrashRecovery::writeCopies);
   m_timer.start(intervalMs);
 }
 
@@ -141,3 +145,5 @@ void CrashRecovery::restore(const Copy& copy) {
   m_form->Memo[index]->setModifiedFlag(true);
   m_form->pgcEditChange();
 }
+
+}  // namespace orvane

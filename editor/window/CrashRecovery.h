@@ -14,6 +14,9 @@
 #include <memory>
 
 class QLockFile;
+
+namespace orvane {
+
 class TForm1;
 
 class CrashRecovery : public QObject {
@@ -53,3 +56,5 @@ private:
   std::array<bool, 9> m_stale{};  // changed since its copy was written
   QTimer m_timer;
 };
+
+}  // namespace orvane

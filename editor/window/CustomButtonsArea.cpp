@@ -1,11 +1,16 @@
 // The "Custom" toolbar page: ten buttons the user defines with "Setup".
+#include "editor/window/CustomButtonsArea.h"
+
 #include <QToolButton>
 
 #include "editor/custom/cdlgCustom.h"
-#include "editor/window/CustomButtonsArea.h"
 #include "editor/window/SpeedButton.h"
 #include "platform/DialogRunner.h"
 #include "platform/TIniFile.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const QString kCustomSection = QStringLiteral("CustomButton");
@@ -13,12 +18,14 @@ const QString kCustomSection = QStringLiteral("CustomButton");
 
 CustomButtonsArea::CustomButtonsArea(Workspace& workspace, QWidget* page) : Area(workspace) {
   QWidget* tsCustom = page;
-  sbSetupCustom = addSpeedButton(tsCustom, "sbSetupCustom", QStringLiteral("Setup"),
-                                 QStringLiteral("Customize your own buttons."));
+  sbSetupCustom =
+      addSpeedButton(tsCustom, "sbSetupCustom", QStringLiteral("Setup"), QStringLiteral("Customize your own buttons."));
   connectClick(sbSetupCustom, &CustomButtonsArea::sbSetupCustomClick);
   static constexpr void (CustomButtonsArea::*handlers[10])() = {
-      &CustomButtonsArea::sbC1Click, &CustomButtonsArea::sbC2Click, &CustomButtonsArea::sbC3Click, &CustomButtonsArea::sbC4Click, &CustomButtonsArea::sbC5Click,
-      &CustomButtonsArea::sbC6Click, &CustomButtonsArea::sbC7Click, &CustomButtonsArea::sbC8Click, &CustomButtonsArea::sbC9Click, &CustomButtonsArea::sbC10Click};
+      &CustomButtonsArea::sbC1Click, &CustomButtonsArea::sbC2Click, &CustomButtonsArea::sbC3Click,
+      &CustomButtonsArea::sbC4Click, &CustomButtonsArea::sbC5Click, &CustomButtonsArea::sbC6Click,
+      &CustomButtonsArea::sbC7Click, &CustomButtonsArea::sbC8Click, &CustomButtonsArea::sbC9Click,
+      &CustomButtonsArea::sbC10Click};
   for (int i = 0; i < 10; ++i) {
     const QByteArray name = "sbC" + QByteArray::number(i + 1);
     sbC[i] = addSpeedButton(tsCustom, name.constData(), QString::number(i + 1), QString());
@@ -30,7 +37,9 @@ CustomButtonsArea::CustomButtonsArea(Workspace& workspace, QWidget* page) : Area
 
 void CustomButtonsArea::sbSetupCustomClick() {
   TdlgCustom dialog(
-      [this](int n) { return CustomButtonDefinition{sbC[n - 1]->text(), CustomOpen[n - 1], CustomClose[n - 1]}; },
+      [this](int n) {
+        return CustomButtonDefinition{sbC[n - 1]->text(), CustomOpen[n - 1], CustomClose[n - 1]};
+      },
       dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
   const int n = customButtonNumber(dialog.cbButtonNumber->currentText());
@@ -88,3 +97,5 @@ void CustomButtonsArea::readSettings(const TIniFile& ini) {
     sbC[n - 1]->setEnabled(!CustomOpen[n - 1].isEmpty());
   }
 }
+
+}  // namespace orvane

@@ -5,7 +5,14 @@
 #include "editor/window/Area.h"
 
 class QToolButton;
+
+namespace platform {
 class TIniFile;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 class CustomButtonsArea : public Area {
   Q_OBJECT
@@ -36,3 +43,5 @@ private:
   // Inserts custom button n's (1..10) texts.
   void customButtonClick(int n);
 };
+
+}  // namespace orvane

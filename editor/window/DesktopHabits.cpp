@@ -2,13 +2,17 @@
 
 #include <QTimer>
 
-#include "editor/window/ExternalFileDrops.h"
 #include "editor/window/CrashRecovery.h"
 #include "editor/window/DiskWatch.h"
 #include "editor/window/DocumentStatusMarks.h"
+#include "editor/window/ExternalFileDrops.h"
 #include "editor/window/MenuKeys.h"
 #include "editor/window/corvane.h"
 #include "platform/AppError.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 void attachDesktopHabits(TForm1& form) {
   assignMenuKeys(form);
@@ -18,3 +22,5 @@ void attachDesktopHabits(TForm1& form) {
   auto* recovery = new CrashRecovery(&form);
   QTimer::singleShot(0, recovery, [recovery] { runGuarded([recovery] { recovery->offerRestore(); }); });
 }
+
+}  // namespace orvane

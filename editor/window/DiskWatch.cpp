@@ -13,6 +13,10 @@
 #include "platform/AppError.h"
 #include "platform/UiServices.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 DiskWatch::DiskWatch(TForm1* form) : QObject(form), m_form(form) {
   for (int i = 0; i < TForm1::SlotCount; ++i) {
     auto remember = [this, i](const QString& path) { m_stamps[i] = stampOf(path); };
@@ -35,7 +39,8 @@ QString DiskWatch::reloadLosingEditsQuestion(const QString& name) {
 }
 
 QString DiskWatch::deletedNotice(const QString& name) {
-  return name + QStringLiteral(" was deleted by another program. It is kept here as changed; save it to write it back.");
+  return name +
+         QStringLiteral(" was deleted by another program. It is kept here as changed; save it to write it back.");
 }
 
 DiskWatch::Stamp DiskWatch::stampOf(const QString& path) {
@@ -87,3 +92,5 @@ void DiskWatch::check(int index) {
   memo->setModifiedFlag(false);
   if (memo == m_form->ActiveMemo) m_form->sbSave->setEnabled(false);
 }
+
+}  // namespace orvane

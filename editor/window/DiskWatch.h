@@ -7,6 +7,8 @@
 #include <QObject>
 #include <array>
 
+namespace orvane {
+
 class TForm1;
 
 class DiskWatch : public QObject {
@@ -39,3 +41,5 @@ private:
   std::array<Stamp, 9> m_stamps;
   bool m_checking = false;
 };
+
+}  // namespace orvane

@@ -10,6 +10,10 @@
 #include "editor/window/EditCommandsArea.h"
 #include "editor/window/corvane.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 
 const QString kProgramName = QStringLiteral("Orvane HTML Editor");
@@ -33,7 +37,8 @@ QIcon changedMark() {
 
 DocumentStatusMarks::DocumentStatusMarks(TForm1* form) : QObject(form), m_form(form) {
   auto* group = new QActionGroup(this);
-  for (QAction* action : {form->editCommands().mmiHighlightNone, form->editCommands().mmiHighlighterHTML, form->editCommands().mmiHIghlightOOP}) {
+  for (QAction* action : {form->editCommands().mmiHighlightNone, form->editCommands().mmiHighlighterHTML,
+                          form->editCommands().mmiHIghlightOOP}) {
     action->setCheckable(true);
     group->addAction(action);
   }
@@ -65,8 +70,16 @@ void DocumentStatusMarks::refreshTab(int index) {
 void DocumentStatusMarks::refreshHighlighterChecks() {
   const int index = qMax(0, m_form->pgcEdit->currentIndex());
   switch (m_form->Memo[index]->highlighter()) {
-    case TPlusMemo::Highlighter::None: m_form->editCommands().mmiHighlightNone->setChecked(true); break;
-    case TPlusMemo::Highlighter::Html: m_form->editCommands().mmiHighlighterHTML->setChecked(true); break;
-    case TPlusMemo::Highlighter::Pascal: m_form->editCommands().mmiHIghlightOOP->setChecked(true); break;
+    case TPlusMemo::Highlighter::None:
+      m_form->editCommands().mmiHighlightNone->setChecked(true);
+      break;
+    case TPlusMemo::Highlighter::Html:
+      m_form->editCommands().mmiHighlighterHTML->setChecked(true);
+      break;
+    case TPlusMemo::Highlighter::Pascal:
+      m_form->editCommands().mmiHIghlightOOP->setChecked(true);
+      break;
   }
 }
+
+}  // namespace orvane

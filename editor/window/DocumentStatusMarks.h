@@ -4,6 +4,8 @@
 // name), and the active document's highlighter is checked in the Highlighter menu.
 #include <QObject>
 
+namespace orvane {
+
 class TForm1;
 
 class DocumentStatusMarks : public QObject {
@@ -21,3 +23,5 @@ private:
 
   TForm1* m_form;
 };
+
+}  // namespace orvane

@@ -1,5 +1,7 @@
 // The Edit and Search menus, the clipboard buttons, printing and the highlighter choice.
 // All of them act on the active document.
+#include "editor/window/EditCommandsArea.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,10 +13,13 @@
 #include "editor/workspace/TextSearch.h"
 #include "editor/workspace/cFindDialog.h"
 #include "editor/workspace/cReplaceDialog.h"
-#include "editor/window/EditCommandsArea.h"
 #include "platform/AppError.h"
 #include "platform/TPlusMemoPrinter.h"
 #include "platform/UiServices.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 
@@ -85,7 +90,7 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   ReplaceDialog1 = new TReplaceDialog(window);
   pmpPrint = std::make_shared<TPlusMemoPrinter>();
 
-  connect(mmEdit, &QMenu::aboutToShow, this, [this] { runGuarded([this] { mmiEditClick(); }); });
+  connectGuarded(mmEdit, &QMenu::aboutToShow, this, &EditCommandsArea::mmiEditClick);
   connectClick(mmiUndo, &EditCommandsArea::mmiUndoClick);
   connectClick(mmiRedo, &EditCommandsArea::mmiRedoClick);
   connectClick(mmiCut, &EditCommandsArea::mmiCutClick);
@@ -105,12 +110,10 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   connectClick(mmiHighlightNone, &EditCommandsArea::mmiHighlightNoneClick);
   connectClick(mmiHighlighterHTML, &EditCommandsArea::mmiHighlighterHTMLClick);
   connectClick(mmiHIghlightOOP, &EditCommandsArea::mmiHIghlightOOPClick);
-  connect(FindDialog1, &TFindDialog::find, this, [this] { runGuarded([this] { FindDialog1Find(); }); });
-  connect(ReplaceDialog1, &TReplaceDialog::find, this, [this] { runGuarded([this] { ReplaceDialog1Find(); }); });
-  connect(ReplaceDialog1, &TReplaceDialog::replace, this,
-          [this] { runGuarded([this] { ReplaceDialog1Replace(false); }); });
-  connect(ReplaceDialog1, &TReplaceDialog::replaceAll, this,
-          [this] { runGuarded([this] { ReplaceDialog1Replace(true); }); });
+  connectGuarded(FindDialog1, &TFindDialog::find, this, &EditCommandsArea::FindDialog1Find);
+  connectGuarded(ReplaceDialog1, &TReplaceDialog::find, this, &EditCommandsArea::ReplaceDialog1Find);
+  connectGuarded(ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(false); });
+  connectGuarded(ReplaceDialog1, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1Replace(true); });
 }
 
 // ---------------------------------------------------------------- Edit menu
@@ -147,7 +150,7 @@ void EditCommandsArea::mmiSelectAllClick() { activeMemo()->selectAll(); }
 
 bool EditCommandsArea::searchActiveDocument(const QByteArray& findText, const SearchOptions& options) {
   TPlusMemo& memo = *activeMemo();
-  const int at = ::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  const int at = orvane::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
   if (at < 0) {
     ui().beep();
     ui().showMessage(QStringLiteral("\"") + QString::fromUtf8(findText) + QStringLiteral("\" not found."));
@@ -165,11 +168,14 @@ void EditCommandsArea::FindDialog1Find() { searchActiveDocument(FindDialog1->fin
 
 void EditCommandsArea::sbReplaceClick() { ReplaceDialog1->execute(); }
 
-void EditCommandsArea::ReplaceDialog1Find() { searchActiveDocument(ReplaceDialog1->findText(), ReplaceDialog1->options()); }
+void EditCommandsArea::ReplaceDialog1Find() {
+  searchActiveDocument(ReplaceDialog1->findText(), ReplaceDialog1->options());
+}
 
 void EditCommandsArea::ReplaceDialog1Replace(bool all) {
   if (all) {
-    const int count = DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
+    const int count =
+        DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
     ReplaceDialog1->showReplacedCount(count);
   } else {
     DoReplace(ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
@@ -186,7 +192,8 @@ int EditCommandsArea::DoReplace(const QByteArray& findText, const QByteArray& re
   return matches ? 1 : 0;
 }
 
-int EditCommandsArea::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options) {
+int EditCommandsArea::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText,
+                                   const SearchOptions& options) {
   TPlusMemo& memo = *activeMemo();
   int count = 0;
   {
@@ -235,3 +242,5 @@ void EditCommandsArea::mmiHighlightNoneClick() { setActiveHighlighter(TPlusMemo:
 void EditCommandsArea::mmiHighlighterHTMLClick() { setActiveHighlighter(TPlusMemo::Highlighter::Html); }
 
 void EditCommandsArea::mmiHIghlightOOPClick() { setActiveHighlighter(TPlusMemo::Highlighter::Pascal); }
+
+}  // namespace orvane

@@ -9,9 +9,17 @@
 
 class QMenu;
 class QToolButton;
+
+namespace platform {
+class TPlusMemoPrinter;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
 class TFindDialog;
 class TReplaceDialog;
-class TPlusMemoPrinter;
 struct SearchOptions;
 
 class EditCommandsArea : public Area {
@@ -68,3 +76,5 @@ private:
   bool searchActiveDocument(const QByteArray& findText, const SearchOptions& options);
   void setActiveHighlighter(TPlusMemo::Highlighter kind);
 };
+
+}  // namespace orvane

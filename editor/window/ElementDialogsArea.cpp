@@ -1,6 +1,8 @@
-#include <QToolButton>
+#include "editor/window/ElementDialogsArea.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "editor/core/myutils.h"
 #include "editor/dialogs/ElementBuilders.h"
@@ -10,9 +12,12 @@
 #include "editor/dialogs/cDlgImagePick.h"
 #include "editor/dialogs/cDlgLink.h"
 #include "editor/integration/FileDrop.h"
-#include "editor/window/ElementDialogsArea.h"
 #include "platform/DialogRunner.h"
 #include "platform/PathParts.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 ElementDialogsArea::ElementDialogsArea(Workspace& workspace, const QHash<QString, QToolButton*>& buttons)
     : Area(workspace) {
@@ -78,3 +83,5 @@ void ElementDialogsArea::sbFontSelectClick() {
   const TagPair font = buildFont(dialog.values());
   html2(font.open, font.close);
 }
+
+}  // namespace orvane

@@ -6,6 +6,11 @@
 #include "editor/window/Area.h"
 
 class QToolButton;
+
+namespace orvane {
+
+using namespace ::platform;
+
 struct TagPair;
 
 class ElementDialogsArea : public Area {
@@ -25,3 +30,5 @@ private:
   // Wraps the selection in `link` and puts `description` in front of the old selection.
   void insertLinkWithDescription(const TagPair& link, const QString& description);
 };
+
+}  // namespace orvane

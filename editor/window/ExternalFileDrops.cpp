@@ -8,6 +8,10 @@
 #include "editor/window/corvane.h"
 #include "platform/AppError.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 ExternalFileDrops::ExternalFileDrops(TForm1* form) : QObject(form), m_form(form) {
   // Widgets that take no drops pass them up to the window.
   form->setAcceptDrops(true);
@@ -56,3 +60,5 @@ bool ExternalFileDrops::eventFilter(QObject* watched, QEvent* event) {
       return QObject::eventFilter(watched, event);
   }
 }
+
+}  // namespace orvane

@@ -6,6 +6,9 @@
 #include <QStringList>
 
 class QMimeData;
+
+namespace orvane {
+
 class TForm1;
 
 class ExternalFileDrops : public QObject {
@@ -23,3 +26,5 @@ protected:
 private:
   TForm1* m_form;
 };
+
+}  // namespace orvane

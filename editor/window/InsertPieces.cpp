@@ -3,6 +3,10 @@
 #include "platform/AppError.h"
 #include "platform/TPlusMemo.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 void insertPieces(Workspace& workspace, const Pieces& pieces) {
   // Wrapping waits until the block is in.
   TPlusMemo* memo = workspace.activeMemo();
@@ -11,3 +15,5 @@ void insertPieces(Workspace& workspace, const Pieces& pieces) {
   memo->endBatch();
   if (!pieces.error.isEmpty()) throw AppError(pieces.error);
 }
+
+}  // namespace orvane

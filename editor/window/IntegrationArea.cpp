@@ -1,3 +1,5 @@
+#include "editor/window/IntegrationArea.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -16,7 +18,6 @@
 #include "editor/integration/cDlgBrowse.h"
 #include "editor/integration/cabout.h"
 #include "editor/integration/cdlgNetscapeLocation.h"
-#include "editor/window/IntegrationArea.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
 #include "platform/BrowserLauncher.h"
@@ -30,6 +31,10 @@
 #include "platform/TIniFile.h"
 #include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const QString kNetscape = QStringLiteral("Netscape");
@@ -243,7 +248,8 @@ void IntegrationArea::sbBrowserClick() {
 void IntegrationArea::mmiIEClick() {
   if (refuseUnsavedDocument(kSaveBeforeViewing)) return;
   QString error;
-  if (!browserLauncher().openInNewWindow(browserUrl(workspace().activeFileName(), false), &error)) ui().showError(error);
+  if (!browserLauncher().openInNewWindow(browserUrl(workspace().activeFileName(), false), &error))
+    ui().showError(error);
 }
 
 void IntegrationArea::mmiNetscapeClick() {
@@ -293,7 +299,8 @@ void IntegrationArea::mmiFTPClick() {
 }
 
 void IntegrationArea::mmiexploreClick() {
-  if (!shell().openFolder(m_controls.filePane->directory())) ui().showError(QStringLiteral("Explorer failed to execute!"));
+  if (!shell().openFolder(m_controls.filePane->directory()))
+    ui().showError(QStringLiteral("Explorer failed to execute!"));
 }
 
 void IntegrationArea::mmiSpellClick() {
@@ -301,10 +308,9 @@ void IntegrationArea::mmiSpellClick() {
   QList<SyntheticKey> keys;
   if (activeMemo()->selLength() == 0) {
     // Caret to the start, then everything selected to the end.
-    keys << SyntheticKey{Qt::Key_Control, true} << SyntheticKey{Qt::Key_Home, true}
-         << SyntheticKey{Qt::Key_Home, false} << SyntheticKey{Qt::Key_Shift, true} << SyntheticKey{Qt::Key_End, true}
-         << SyntheticKey{Qt::Key_End, false} << SyntheticKey{Qt::Key_Shift, false}
-         << SyntheticKey{Qt::Key_Control, false};
+    keys << SyntheticKey{Qt::Key_Control, true} << SyntheticKey{Qt::Key_Home, true} << SyntheticKey{Qt::Key_Home, false}
+         << SyntheticKey{Qt::Key_Shift, true} << SyntheticKey{Qt::Key_End, true} << SyntheticKey{Qt::Key_End, false}
+         << SyntheticKey{Qt::Key_Shift, false} << SyntheticKey{Qt::Key_Control, false};
   }
   keys << SyntheticKey{Qt::Key_Control, true} << SyntheticKey{Qt::Key_Alt, true} << SyntheticKey{Qt::Key_F12, true}
        << SyntheticKey{Qt::Key_F12, false} << SyntheticKey{Qt::Key_Alt, false} << SyntheticKey{Qt::Key_Control, false};
@@ -321,6 +327,10 @@ void IntegrationArea::mmiAboutClick() {
   execDialog(box);
 }
 
-void IntegrationArea::readSettings(const TIniFile& ini) { NetscapeLocation = ini.ReadString(kNetscape, kLocation, QString()); }
+void IntegrationArea::readSettings(const TIniFile& ini) {
+  NetscapeLocation = ini.ReadString(kNetscape, kLocation, QString());
+}
 
 void IntegrationArea::writeSettings(TIniFile& ini) const { ini.WriteString(kNetscape, kLocation, NetscapeLocation); }
+
+}  // namespace orvane

@@ -7,12 +7,20 @@
 
 #include "editor/window/Area.h"
 
-class FileListBox;
 class QMenu;
 class QMimeData;
 class QToolButton;
-class THelpWindow;
+
+namespace platform {
+class FileListBox;
 class TIniFile;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class THelpWindow;
 
 class IntegrationArea : public Area {
   Q_OBJECT
@@ -22,7 +30,7 @@ public:
     QMenu* mmTools = nullptr;
     QMenu* mmHelp = nullptr;
     QToolButton* sbBrowser = nullptr;
-    QMenu* highlighterMenu = nullptr;  // placed at the end of the Tools menu
+    QMenu* highlighterMenu = nullptr;   // placed at the end of the Tools menu
     std::array<TPlusMemo*, 9> memos{};  // the editors that take drops from the file pane
     FileListBox* filePane = nullptr;
     std::function<int()> dropAudioForm;  // how a dropped sound file is written
@@ -73,3 +81,5 @@ private:
   bool refuseUnsavedDocument(const QString& message);
   Controls m_controls;
 };
+
+}  // namespace orvane

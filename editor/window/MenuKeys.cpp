@@ -6,6 +6,10 @@
 #include "editor/window/EditCommandsArea.h"
 #include "editor/window/corvane.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 const QList<MenuKey>& menuKeys() {
   static const QList<MenuKey> keys = {
       {"mmiNew", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
@@ -44,3 +48,5 @@ void assignMenuKeys(TForm1& form) {
       action->setEnabled(true);
   });
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QList>
 
+namespace orvane {
+
 class TForm1;
 
 struct MenuKey {
@@ -15,3 +17,5 @@ const QList<MenuKey>& menuKeys();
 // Puts the keys on the window's menu items. The Edit menu greys items while it is open;
 // they are enabled again when it closes, so a key works whatever the menu showed last.
 void assignMenuKeys(TForm1& form);
+
+}  // namespace orvane

@@ -1,3 +1,5 @@
+#include "editor/window/NewPageArea.h"
+
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -5,11 +7,14 @@
 
 #include "editor/workspace/PageSkeleton.h"
 #include "editor/workspace/cdlgNew.h"
-#include "editor/window/NewPageArea.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 NewPageArea::NewPageArea(Workspace& workspace, QToolButton* sbNew, QAction* mmiNew) : Area(workspace) {
   connectClick(sbNew, &NewPageArea::mmiNewClick);
@@ -54,3 +59,5 @@ void NewPageArea::addPageSkeleton(const TdlgNew& dialog) {
   memo.setSelLength(0);
   memo.setSelStart(caret);
 }
+
+}  // namespace orvane

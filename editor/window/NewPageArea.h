@@ -5,6 +5,11 @@
 #include "editor/window/Area.h"
 
 class QToolButton;
+
+namespace orvane {
+
+using namespace ::platform;
+
 class TdlgNew;
 
 class NewPageArea : public Area {
@@ -18,3 +23,5 @@ private:
   // Adds the page skeleton of the dialog's answers to the active document.
   void addPageSkeleton(const TdlgNew& dialog);
 };
+
+}  // namespace orvane

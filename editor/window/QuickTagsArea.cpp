@@ -8,6 +8,10 @@
 #include "editor/core/QuickTags.h"
 #include "editor/window/SpeedButton.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
 QMenu* newPopup(QWidget* parent, const char* name) {
   auto* menu = new QMenu(parent);
@@ -24,8 +28,7 @@ void makeHalfHeight(QToolButton* button) {
 }
 }  // namespace
 
-QuickTagsArea::QuickTagsArea(Workspace& workspace, const QHash<QString, QWidget*>& pages)
-    : Area(workspace) {
+QuickTagsArea::QuickTagsArea(Workspace& workspace, const QHash<QString, QWidget*>& pages) : Area(workspace) {
   QWidget* menuParent = workspace.mainWindow();
   pmClear = newPopup(menuParent, "pmClear");
   pmAlign = newPopup(menuParent, "pmAlign");
@@ -96,3 +99,5 @@ void QuickTagsArea::popupBelow(QMenu* menu, const QWidget* button) {
 void QuickTagsArea::sbClearClick() { popupBelow(pmClear, m_buttons.value(QStringLiteral("sbClear"))); }
 void QuickTagsArea::sbAlignClick() { popupBelow(pmAlign, m_buttons.value(QStringLiteral("sbAlign"))); }
 void QuickTagsArea::sbTargetClick() { popupBelow(pmTarget, m_buttons.value(QStringLiteral("sbTarget"))); }
+
+}  // namespace orvane

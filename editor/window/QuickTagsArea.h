@@ -8,6 +8,11 @@
 
 class QMenu;
 class QToolButton;
+
+namespace orvane {
+
+using namespace ::platform;
+
 struct QuickTagRow;
 
 class QuickTagsArea : public Area {
@@ -35,3 +40,5 @@ private:
   static void popupBelow(QMenu* menu, const QWidget* button);
   QHash<QString, QToolButton*> m_buttons;
 };
+
+}  // namespace orvane

@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "editor/window/corvane.h"
 #include "editor/window/AdvancedArea.h"
 #include "editor/window/CustomButtonsArea.h"
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/TagListArea.h"
+#include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TIniFile.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 
@@ -46,3 +50,5 @@ void TForm1::writeSettings() {
   m_tagList->writeSettings(ini);
   m_integration->writeSettings(ini);
 }
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QToolButton>
 
+namespace orvane {
+
 QToolButton* addSpeedButton(QWidget* page, const char* name, const QString& caption, const QString& hint,
                             const QString& iconName) {
   auto* button = new QToolButton(page);
@@ -23,3 +25,5 @@ QToolButton* addSpeedButton(QWidget* page, const char* name, const QString& capt
   if (page && page->layout()) page->layout()->addWidget(button);
   return button;
 }
+
+}  // namespace orvane

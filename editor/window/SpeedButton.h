@@ -5,7 +5,11 @@
 class QToolButton;
 class QWidget;
 
+namespace orvane {
+
 // A flat button named `name` added to `page`'s layout, with the hint as tool tip. It shows
 // the picture `iconName`; where that cannot be drawn, its caption (or else its hint).
 QToolButton* addSpeedButton(QWidget* page, const char* name, const QString& caption, const QString& hint,
                             const QString& iconName = QString());
+
+}  // namespace orvane

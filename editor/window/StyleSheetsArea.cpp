@@ -1,3 +1,5 @@
+#include "editor/window/StyleSheetsArea.h"
+
 #include <QFont>
 #include <QLineEdit>
 #include <QToolButton>
@@ -8,15 +10,18 @@
 #include "editor/dialogs/cdlgStyImage.h"
 #include "editor/dialogs/cdlgStyType.h"
 #include "editor/dialogs/cdlgclassname.h"
-#include "editor/window/StyleSheetsArea.h"
 #include "editor/window/InsertPieces.h"
 #include "editor/window/SpeedButton.h"
 #include "platform/DialogRunner.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 StyleSheetsArea::StyleSheetsArea(Workspace& workspace, QWidget* page) : Area(workspace) {
   QWidget* tsStyleSheets = page;
   auto button = [&](const char* name, const QString& caption, const QString& hint, const char* icon,
-                       void (StyleSheetsArea::*handler)()) {
+                    void (StyleSheetsArea::*handler)()) {
     const QString iconName = icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)) : QString();
     QToolButton* b = addSpeedButton(tsStyleSheets, name, caption, hint, iconName);
     connectClick(b, handler);
@@ -29,8 +34,8 @@ StyleSheetsArea::StyleSheetsArea(Workspace& workspace, QWidget* page) : Area(wor
   CSS->setFont(cssFont);
   // Only the caption is blue: a bare rule would colour the button's hint as well.
   CSS->setStyleSheet(QStringLiteral("QToolButton { color: blue; }"));
-  sbStyle =
-      button("sbStyle", QStringLiteral("STY"), QStringLiteral("<STYLE>..</STYLE>"), nullptr, &StyleSheetsArea::sbStyleClick);
+  sbStyle = button("sbStyle", QStringLiteral("STY"), QStringLiteral("<STYLE>..</STYLE>"), nullptr,
+                   &StyleSheetsArea::sbStyleClick);
   sbStyTypeClass = button("sbStyTypeClass", QString(), QStringLiteral("Create a Type or Class Definition"),
                           "stytypeclass", &StyleSheetsArea::sbStyTypeClassClick);
   sbStyleDiv = button("sbStyleDiv", QStringLiteral("DIV"), QStringLiteral("<DIV class=\"XXX\">..</DIV>"), nullptr,
@@ -40,10 +45,10 @@ StyleSheetsArea::StyleSheetsArea(Workspace& workspace, QWidget* page) : Area(wor
   sbStyleParagraph = button("sbStyleParagraph", QStringLiteral("\u00B6"), QStringLiteral("<P class=\"XXXX\">...</P>"),
                             nullptr, &StyleSheetsArea::sbStyleParagraphClick);
   sbStyleParagraph->setFont(QFont(QStringLiteral("Courier")));
-  sbStyleLink =
-      button("sbStyleLink", QString(), QStringLiteral("Style Sheet Link"), "stylelink", &StyleSheetsArea::sbStyleLinkClick);
-  sbStyImage =
-      button("sbStyImage", QString(), QStringLiteral("Style Sheet Image"), "styimage", &StyleSheetsArea::sbStyImageClick);
+  sbStyleLink = button("sbStyleLink", QString(), QStringLiteral("Style Sheet Link"), "stylelink",
+                       &StyleSheetsArea::sbStyleLinkClick);
+  sbStyImage = button("sbStyImage", QString(), QStringLiteral("Style Sheet Image"), "styimage",
+                      &StyleSheetsArea::sbStyImageClick);
   static_cast<QBoxLayout*>(tsStyleSheets->layout())->addStretch(1);
 }
 
@@ -81,3 +86,5 @@ void StyleSheetsArea::sbStyImageClick() {
   if (execDialog(dialog) != QDialog::Accepted) return;
   insertPieces(workspace(), {imageRulePieces(dialog.values()), QString()});
 }
+
+}  // namespace orvane

@@ -4,6 +4,10 @@
 
 class QToolButton;
 
+namespace orvane {
+
+using namespace ::platform;
+
 class StyleSheetsArea : public Area {
   Q_OBJECT
 public:
@@ -30,3 +34,5 @@ private:
   // Asks for a class name and wraps the selection in `tag` carrying it.
   void wrapInClassElement(const QString& tag);
 };
+
+}  // namespace orvane

@@ -1,5 +1,7 @@
-#include <QToolButton>
+#include "editor/window/TablesFramesListsArea.h"
+
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "editor/dialogs/FrameBuilder.h"
 #include "editor/dialogs/ListBuilder.h"
@@ -9,13 +11,16 @@
 #include "editor/dialogs/cDlgOL.h"
 #include "editor/dialogs/cDlgTable.h"
 #include "editor/dialogs/cDlgUL.h"
-#include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/InsertPieces.h"
 #include "platform/AppError.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
 #include "platform/RadioGroup.h"
 #include "platform/UiServices.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 // Counts the arrows cannot reach come only from typing. From this many lines on a table or
@@ -38,8 +43,10 @@ TablesFramesListsArea::TablesFramesListsArea(Workspace& workspace, const QHash<Q
     : Area(workspace) {
   // The buttons live on the Tables, Frames and Lists pages built by the quick tag pages.
   const std::pair<const char*, void (TablesFramesListsArea::*)()> commands[] = {
-      {"sbTableWiz", &TablesFramesListsArea::sbTableWizClick},         {"sbFrameWizard", &TablesFramesListsArea::sbFrameWizardClick},
-      {"sbOrderedList", &TablesFramesListsArea::sbOrderedListClick},   {"sbUnorderedList", &TablesFramesListsArea::sbUnorderedListClick},
+      {"sbTableWiz", &TablesFramesListsArea::sbTableWizClick},
+      {"sbFrameWizard", &TablesFramesListsArea::sbFrameWizardClick},
+      {"sbOrderedList", &TablesFramesListsArea::sbOrderedListClick},
+      {"sbUnorderedList", &TablesFramesListsArea::sbUnorderedListClick},
       {"sbDefinitionList", &TablesFramesListsArea::sbDefinitionListClick},
   };
   for (const auto& [name, handler] : commands)
@@ -80,7 +87,8 @@ void TablesFramesListsArea::sbOrderedListClick() {
   if (execDialog(dialog) != QDialog::Accepted) return;
   const QString count = dialog.EditRow1->text();
   if (!confirmLargeInsert(countOf(count), QStringLiteral("A list of %1 items").arg(count))) return;
-  insertPieces(workspace(), buildOrderedList(dialog.RadioGroupType->itemIndex(), count, dialog.StringGridOL->firstColumn()));
+  insertPieces(workspace(),
+               buildOrderedList(dialog.RadioGroupType->itemIndex(), count, dialog.StringGridOL->firstColumn()));
 }
 
 void TablesFramesListsArea::sbUnorderedListClick() {
@@ -104,3 +112,5 @@ void TablesFramesListsArea::sbDefinitionListClick() {
   memo.replaceSelection(QStringLiteral("</DL>"));
   memo.setSelStart(term);
 }
+
+}  // namespace orvane

@@ -7,6 +7,10 @@
 
 class QToolButton;
 
+namespace orvane {
+
+using namespace ::platform;
+
 class TablesFramesListsArea : public Area {
   Q_OBJECT
 public:
@@ -23,3 +27,5 @@ private:
   // Asks before a table or list of many lines goes in and refuses an absurd one.
   bool confirmLargeInsert(qint64 lines, const QString& what);
 };
+
+}  // namespace orvane

@@ -1,16 +1,21 @@
 // The "Tag List" toolbar page and the lists dialog of the top-left button panel.
+#include "editor/window/TagListArea.h"
+
 #include <QComboBox>
 #include <QToolButton>
 
 #include "editor/custom/ListFiles.h"
 #include "editor/custom/cDlgTagandAttrib.h"
-#include "editor/window/TagListArea.h"
 #include "editor/window/SpeedButton.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
 #include "platform/DialogRunner.h"
 #include "platform/EditableComboBox.h"
 #include "platform/TIniFile.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const QString kTagLists = QStringLiteral("TagLists");
@@ -45,9 +50,9 @@ TagListArea::TagListArea(Workspace& workspace, QWidget* page, QToolButton* sbLis
     }
   });
 
-  DlgTagandAttrib =
-      new TDlgTagandAttrib(workspace.places(), [this](const ListInsertion& insertion) { insertListEntry(insertion); },
-                           workspace.mainWindow());
+  DlgTagandAttrib = new TDlgTagandAttrib(
+      workspace.places(), [this](const ListInsertion& insertion) { insertListEntry(insertion); },
+      workspace.mainWindow());
 }
 
 void TagListArea::insertListEntry(const ListInsertion& insertion) {
@@ -78,3 +83,5 @@ void TagListArea::writeSettings(TIniFile& ini) const {
   ini.WriteString(kTagLists, QStringLiteral("TagList1"), cbTagList1->currentText());
   ini.WriteString(kTagLists, QStringLiteral("TagList2"), cbTagList2->currentText());
 }
+
+}  // namespace orvane

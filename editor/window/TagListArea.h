@@ -4,8 +4,16 @@
 
 class QComboBox;
 class QToolButton;
-class TDlgTagandAttrib;
+
+namespace platform {
 class TIniFile;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class TDlgTagandAttrib;
 struct ListInsertion;
 
 class TagListArea : public Area {
@@ -32,3 +40,5 @@ private:
   // Inserts what a picked list entry stands for: wrapped around the selection or at its start.
   void insertListEntry(const ListInsertion& insertion);
 };
+
+}  // namespace orvane

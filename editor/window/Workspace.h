@@ -6,9 +6,16 @@
 #include <QString>
 
 class QWidget;
+
+namespace platform {
 class TPlusMemo;
 struct AppPlaces;
 class SharedColorChooser;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 class Workspace {
 public:
@@ -48,3 +55,5 @@ public:
   // "orvane.ini" in the settings folder.
   virtual QString settingsFileName() const = 0;
 };
+
+}  // namespace orvane

@@ -9,11 +9,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "editor/core/TagInsertion.h"
@@ -33,6 +33,10 @@
 #include "platform/PlainTextHints.h"
 #include "platform/Shell.h"
 #include "platform/UiServices.h"
+
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 const char* const kFilePaneFilter =
@@ -266,8 +270,8 @@ void TForm1::buildAreas() {
                                                   {QStringLiteral("tsFrames"), tsFrames}};
   m_quickTags = new QuickTagsArea(*this, quickTagPages);
   const QHash<QString, QToolButton*> panelButtons = {
-      {QStringLiteral("sbCut"), sbCut},   {QStringLiteral("sbCopy"), sbCopy},
-      {QStringLiteral("sbPaste"), sbPaste}, {QStringLiteral("sbFind"), sbFind},
+      {QStringLiteral("sbCut"), sbCut},         {QStringLiteral("sbCopy"), sbCopy},
+      {QStringLiteral("sbPaste"), sbPaste},     {QStringLiteral("sbFind"), sbFind},
       {QStringLiteral("sbReplace"), sbReplace}, {QStringLiteral("sbPrint"), sbPrint}};
   m_editCommands = new EditCommandsArea(*this, mmEdit, mmSearch, mmiPrint, panelButtons);
   m_newPage = new NewPageArea(*this, sbNew, mmiNew);
@@ -291,23 +295,18 @@ void TForm1::buildAreas() {
 }
 
 void TForm1::connectSpineCommands() {
-  // A command's error is shown in the error box.
-  auto command = [this](void (TForm1::*handler)()) {
-    return [this, handler] { runGuarded([&] { (this->*handler)(); }); };
-  };
-  connect(sbOpen, &QToolButton::clicked, this, command(&TForm1::mmiOpenClick));
-  connect(mmiOpen, &QAction::triggered, this, command(&TForm1::mmiOpenClick));
-  connect(sbSave, &QToolButton::clicked, this, command(&TForm1::mmiSaveClick));
-  connect(mmiSave, &QAction::triggered, this, command(&TForm1::mmiSaveClick));
-  connect(mmiSaveAs, &QAction::triggered, this, command(&TForm1::mmiSaveAsClick));
-  connect(sbClose, &QToolButton::clicked, this, command(&TForm1::mmiCloseClick));
-  connect(mmiClose, &QAction::triggered, this, command(&TForm1::mmiCloseClick));
-  connect(Exit1, &QAction::triggered, this, command(&TForm1::Exit1Click));
+  connectGuarded(sbOpen, &QToolButton::clicked, this, &TForm1::mmiOpenClick);
+  connectGuarded(mmiOpen, &QAction::triggered, this, &TForm1::mmiOpenClick);
+  connectGuarded(sbSave, &QToolButton::clicked, this, &TForm1::mmiSaveClick);
+  connectGuarded(mmiSave, &QAction::triggered, this, &TForm1::mmiSaveClick);
+  connectGuarded(mmiSaveAs, &QAction::triggered, this, &TForm1::mmiSaveAsClick);
+  connectGuarded(sbClose, &QToolButton::clicked, this, &TForm1::mmiCloseClick);
+  connectGuarded(mmiClose, &QAction::triggered, this, &TForm1::mmiCloseClick);
+  connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(pgcEdit, &QTabWidget::currentChanged, this, [this](int) {
     if (!m_switchingTabsItself) pgcEditChange();
   });
-  connect(FileListBox1, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem*) { runGuarded([this] { FileListBox1DblClick(); }); });
+  connectGuarded(FileListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::FileListBox1DblClick);
 }
 
 // ---------------------------------------------------------------- window events
@@ -460,9 +459,7 @@ void TForm1::mmiOpenClick() {
   openDialogDir = folderPart(choice->path);
 }
 
-void TForm1::writeActiveFile(const QString& path) {
-  ActiveMemo->saveToFile(path);
-}
+void TForm1::writeActiveFile(const QString& path) { ActiveMemo->saveToFile(path); }
 
 bool TForm1::SaveActiveFile() {
   const QString path = ActiveEdit->text();
@@ -496,7 +493,7 @@ bool TForm1::SaveActiveFileAs() {
   pgcEdit->setTabText(activeSlotIndex(), fileNamePart(path));
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
-  if (!exists) FileListBox1->update();
+  if (!exists) FileListBox1->reread();
   return true;
 }
 
@@ -604,3 +601,5 @@ void TForm1::html2(const QString& openText, const QString& closeText) {
   wrapSelection(*ActiveMemo, openText.toUtf8(), closeText.toUtf8());
   ActiveMemo->setFocus();
 }
+
+}  // namespace orvane

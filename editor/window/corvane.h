@@ -20,10 +20,18 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+
+namespace platform {
 class DriveComboBox;
 class DirectoryListBox;
 class FilterComboBox;
 class FileListBox;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
 class QuickTagsArea;
 class EditCommandsArea;
 class NewPageArea;
@@ -217,3 +225,5 @@ private:
   TagListArea* m_tagList = nullptr;
   IntegrationArea* m_integration = nullptr;
 };
+
+}  // namespace orvane

@@ -1,5 +1,7 @@
 #include "editor/workspace/PageSkeleton.h"
 
+namespace orvane {
+
 namespace {
 
 QString bodyLine(const PageAnswers& a) {
@@ -29,3 +31,5 @@ PageSkeleton buildPageSkeleton(const PageAnswers& answers) {
   l << QString() << QString() << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
   return page;
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace orvane {
+
 struct PageAnswers {
   QString title;
   QString backgroundImage;  // no background attribute when empty
@@ -17,8 +19,10 @@ struct PageAnswers {
 };
 
 struct PageSkeleton {
-  QStringList lines;   // each is added with a line break behind it
-  int caretLine = 0;   // the caret goes to the start of this line
+  QStringList lines;  // each is added with a line break behind it
+  int caretLine = 0;  // the caret goes to the start of this line
 };
 
 PageSkeleton buildPageSkeleton(const PageAnswers& answers);
+
+}  // namespace orvane

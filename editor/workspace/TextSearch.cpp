@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 
+namespace orvane {
+
 namespace {
 
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
@@ -93,8 +95,8 @@ bool sameTextIgnoringAsciiCase(const QByteArray& a, const QByteArray& b) {
   return true;
 }
 
-ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const QByteArray& what,
-                                const QByteArray& with, bool wholeWord, bool matchCase) {
+ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const QByteArray& what, const QByteArray& with,
+                                bool wholeWord, bool matchCase) {
   ReplaceAllResult result;
   const int n = int(what.size());
   if (n == 0 || hasLineBreak(what) || start < 0 || start > length) return result;
@@ -138,3 +140,5 @@ ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const Q
   }
   return result;
 }
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 // the editor's word separators (tab, blank, ",", ".", ":", ";") for whole words.
 #include <QByteArray>
 
+namespace orvane {
+
 struct SearchOptions {
   bool down = true;
   bool wholeWord = false;
@@ -23,11 +25,13 @@ bool sameTextIgnoringAsciiCase(const QByteArray& a, const QByteArray& b);
 // loop does it: each search starts right behind the text just inserted, so the inserted
 // text is never searched again.
 struct ReplaceAllResult {
-  int from = 0;            // the original bytes [from, to) ...
+  int from = 0;  // the original bytes [from, to) ...
   int to = 0;
   QByteArray replacement;  // ... become these
   int count = 0;           // matches replaced
   int caretAfter = -1;     // caret behind the last inserted text (new offsets), -1 when none
 };
-ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const QByteArray& what,
-                                const QByteArray& with, bool wholeWord, bool matchCase);
+ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const QByteArray& what, const QByteArray& with,
+                                bool wholeWord, bool matchCase);
+
+}  // namespace orvane

@@ -9,6 +9,10 @@
 
 #include "platform/RadioGroup.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("FindDialog1"));
   setWindowTitle(QStringLiteral("Find"));
@@ -74,3 +78,5 @@ void TFindDialog::btnCancelClick() { hide(); }
 
 // As in the system's find dialog, there is nothing to find until something is typed.
 void TFindDialog::edtFindTextChange() { btnFindNext->setEnabled(!edtFindText->text().isEmpty()); }
+
+}  // namespace orvane

@@ -8,7 +8,14 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+namespace platform {
 class RadioGroup;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 class TFindDialog : public QDialog {
   Q_OBJECT
@@ -37,3 +44,5 @@ private:
   void btnCancelClick();
   void edtFindTextChange();
 };
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace orvane {
+
 TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("ReplaceDialog1"));
   setWindowTitle(QStringLiteral("Replace"));
@@ -78,7 +80,8 @@ SearchOptions TReplaceDialog::options() const {
 }
 
 void TReplaceDialog::showReplacedCount(int count) {
-  lblStatus->setText(count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count));
+  lblStatus->setText(count == 1 ? QStringLiteral("1 replacement made.")
+                                : QStringLiteral("%1 replacements made.").arg(count));
 }
 
 void TReplaceDialog::execute() {
@@ -102,3 +105,5 @@ void TReplaceDialog::edtFindTextChange() {
   btnReplace->setEnabled(any);
   btnReplaceAll->setEnabled(any);
 }
+
+}  // namespace orvane

@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace orvane {
+
 class TReplaceDialog : public QDialog {
   Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
   void btnCancelClick();
   void edtFindTextChange();
 };
+
+}  // namespace orvane

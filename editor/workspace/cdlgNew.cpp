@@ -17,9 +17,12 @@
 #include "platform/RadioGroup.h"
 #include "platform/UiServices.h"
 
+namespace orvane {
+
+using namespace ::platform;
+
 namespace {
-const char* const kImageFilter =
-    "Image Files (*.gif, *.jpg, *.png)|*.gif;*.jpg;*.jpeg;*.png|All Files (*.*)|*.*";
+const char* const kImageFilter = "Image Files (*.gif, *.jpg, *.png)|*.gif;*.jpg;*.jpeg;*.png|All Files (*.*)|*.*";
 const QString kColorHint = QStringLiteral("Click to change.");
 }  // namespace
 
@@ -74,8 +77,8 @@ ColorBox* TdlgNew::addColorSquare(const char* name, TColor color) {
 void TdlgNew::buildUpperPanel(QWidget* panel) {
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
-  rgFileType = new RadioGroup(QStringLiteral("File Type"), {QStringLiteral("HTML File"), QStringLiteral("BlankDocument")},
-                              panel);
+  rgFileType = new RadioGroup(QStringLiteral("File Type"),
+                              {QStringLiteral("HTML File"), QStringLiteral("BlankDocument")}, panel);
   rgFileType->setObjectName(QStringLiteral("rgFileType"));
   rgFileType->setToolTip(QStringLiteral("What type of file do you want to start."));
   rgFileType->setItemIndex(HtmlFile);
@@ -235,3 +238,5 @@ void TdlgNew::edtTextColorClick() { pickColor(edtTextColor); }
 void TdlgNew::edtLinkColorClick() { pickColor(edtLinkColor); }
 void TdlgNew::edtVLinkColorClick() { pickColor(edtVLinkColor); }
 void TdlgNew::edtALinkColorClick() { pickColor(edtALinkColor); }
+
+}  // namespace orvane

@@ -6,14 +6,24 @@
 #include "editor/workspace/PageSkeleton.h"
 #include "platform/TColor.h"
 
-class ColorBox;
-class FilePickButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+namespace platform {
 class RadioGroup;
+}  // namespace platform
+
+namespace platform {
+class ColorBox;
+class FilePickButton;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
 
 class TdlgNew : public QDialog {
   Q_OBJECT
@@ -83,3 +93,5 @@ private:
   QString m_directoryPicked;  // the folder picker's text
   SharedColorChooser& m_colors;
 };
+
+}  // namespace orvane

@@ -19,6 +19,8 @@
 #include "platform/NameBytes.h"
 #include "platform/ftp/FtpDataChannel.h"
 
+namespace platform {
+
 Q_LOGGING_CATEGORY(ftpSession, "pelftp.session", QtInfoMsg)
 
 // ---------------------------------------------------------------- helpers
@@ -35,8 +37,10 @@ FtpHostPort splitHostPort(const QString& text) {
     if (close < 0) return {rest, 21, false};
     result.host = rest.mid(1, close - 1);
     const QString after = rest.mid(close + 1);
-    if (after.startsWith(u':')) portText = after.mid(1);
-    else if (!after.isEmpty()) result.valid = false;
+    if (after.startsWith(u':'))
+      portText = after.mid(1);
+    else if (!after.isEmpty())
+      result.valid = false;
   } else if (rest.count(u':') == 1) {
     const qsizetype colon = rest.indexOf(u':');
     result.host = rest.left(colon);
@@ -47,8 +51,10 @@ FtpHostPort splitHostPort(const QString& text) {
   if (!portText.isNull()) {
     bool ok = false;
     const uint port = portText.toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) result.valid = false;
-    else result.port = quint16(port);
+    if (!ok || port == 0 || port > 65535)
+      result.valid = false;
+    else
+      result.port = quint16(port);
   }
   return result;
 }
@@ -201,8 +207,9 @@ void FtpClient::sendLine(const QString& text, const QString& shown) {
 void FtpClient::controlReadyRead() {
   const QList<FtpReply> replies = m_reader.feed(m_control->readAll());
   if (m_reader.overflowed()) {
-    m_lostReason = QStringLiteral("The server's reply is too long (over %1 KiB in a line or %2 KiB in all): "
-                                  "connection closed")
+    m_lostReason = QStringLiteral(
+                       "The server's reply is too long (over %1 KiB in a line or %2 KiB in all): "
+                       "connection closed")
                        .arg(FtpReplyReader::MaxLineBytes / 1024)
                        .arg(FtpReplyReader::MaxReplyBytes / 1024);
     emit status(m_lostReason);
@@ -386,8 +393,8 @@ bool FtpClient::login() {
         break;
       case TlsOutcome::Refused:
         if (m_encryption == FtpEncryption::Required)
-          fail(FtpOperation::Connect,
-               QStringLiteral("The server refused FTP over TLS; the password was not sent"), true);
+          fail(FtpOperation::Connect, QStringLiteral("The server refused FTP over TLS; the password was not sent"),
+               true);
         break;
       case TlsOutcome::Untrusted:
         closeControl(false);
@@ -537,8 +544,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
   qint64 reported = 0;
   auto progress = [&](bool last) {
     if (!ex.reportProgress) return;
-    if (done == reported || (!last && sinceProgress.isValid() && sinceProgress.elapsed() < kProgressIntervalMs))
-      return;
+    if (done == reported || (!last && sinceProgress.isValid() && sinceProgress.elapsed() < kProgressIntervalMs)) return;
     sinceProgress.start();
     reported = done;
     if (ex.source)
@@ -570,8 +576,7 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       if (ex.source->atEnd() && data->bytesToWrite() == 0 && data->encryptedBytesToWrite() == 0)
         data->disconnectFromHost();  // end of file for the server
     }
-    if (data->state() == QAbstractSocket::UnconnectedState ||
-        data->error() == QAbstractSocket::RemoteHostClosedError) {
+    if (data->state() == QAbstractSocket::UnconnectedState || data->error() == QAbstractSocket::RemoteHostClosedError) {
       // The server ended the stream. After a TLS close_notify Qt keeps our side of the TCP
       // connection open, and a server that waits for it to close before its final reply
       // (vsftpd) would wait for ever: close it now, everything having been read.
@@ -685,3 +690,5 @@ bool FtpClient::replyArrivesWithin(int ms) {
   }
   return !m_replies.isEmpty();
 }
+
+}  // namespace platform

@@ -42,6 +42,9 @@ class QSslSocket;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+
+namespace platform {
+
 class FtpDataChannel;
 
 // Whether the control and data connections are encrypted (explicit TLS, "AUTH TLS").
@@ -53,9 +56,9 @@ enum class FtpEncryption {
 
 // What the engine asks about a certificate that the system's trusted roots do not vouch for.
 struct FtpCertificateQuestion {
-  QString host;            // as typed ("name:port")
-  QString fingerprint;     // SHA-256 of the certificate, "AB:CD:..."
-  QStringList problems;    // the verification errors, in words
+  QString host;          // as typed ("name:port")
+  QString fingerprint;   // SHA-256 of the certificate, "AB:CD:..."
+  QStringList problems;  // the verification errors, in words
 };
 
 // Kinds of operation, as reported by success() and failure().
@@ -125,7 +128,9 @@ public:
   FtpEncryption encryption() const { return m_encryption; }
   // Fingerprints already accepted by the user, per host ("" when none): a certificate with
   // that fingerprint is taken without asking; another one for that host is refused.
-  void setKnownFingerprint(std::function<QString(const QString& host)> lookup) { m_knownFingerprint = std::move(lookup); }
+  void setKnownFingerprint(std::function<QString(const QString& host)> lookup) {
+    m_knownFingerprint = std::move(lookup);
+  }
   // Asked when a certificate is untrusted and its host has no fingerprint on record; true
   // accepts it, and certificateAccepted() then tells the fingerprint to remember.
   void setCertificateQuestion(std::function<bool(const FtpCertificateQuestion&)> ask) { m_askTrust = std::move(ask); }
@@ -174,11 +179,11 @@ public:
   FtpListing list();
 
   // Remote operations and transfers (bodies in FtpTransfers.cpp).
-  void makeDirectory(const QString& name);                  // "MKD name": success(MakeDir)
-  void removeDirectory(const QString& name);                // "RMD name": success(RemoveDir)
-  void deleteFile(const QString& name);                     // "DELE name": success(Delete)
+  void makeDirectory(const QString& name);                      // "MKD name": success(MakeDir)
+  void removeDirectory(const QString& name);                    // "RMD name": success(RemoveDir)
+  void deleteFile(const QString& name);                         // "DELE name": success(Delete)
   void rename(const QString& oldName, const QString& newName);  // "RNFR", on 350 "RNTO": success(Rename)
-  void setImageType();                                      // "TYPE I" (no success event)
+  void setImageType();                                          // "TYPE I" (no success event)
   // "PORT", "RETR name"; the bytes go to `target`; packetReceived() per packet; success(Download).
   void download(const QString& remoteName, QIODevice& target);
   // The same into a local file, created or overwritten.
@@ -233,11 +238,10 @@ protected:
   [[noreturn]] void fail(FtpOperation kind, const QString& message, bool endSession = false);
 
   // One data exchange: a data channel (a fresh listener announced with "PORT"/"EPRT", or a
-  // connection to the port "EPSV"/"PASV" names), then `commandText`; reads the replies while accepting the data connection (in whatever
-  // order the server does them), moves the bytes, then waits for the final 2xx reply.
-  // Received bytes go to `sink` (null: dropped); the bytes of `source` are sent when given.
-  // A listing reports no packets: the status area keeps its lines.
-  // `onPreliminary` sees the 1xx reply and may return the total for the progress events
+  // connection to the port "EPSV"/"PASV" names), then `commandText`; reads the replies while accepting the data
+  // connection (in whatever order the server does them), moves the bytes, then waits for the final 2xx reply. Received
+  // bytes go to `sink` (null: dropped); the bytes of `source` are sent when given. A listing reports no packets: the
+  // status area keeps its lines. `onPreliminary` sees the 1xx reply and may return the total for the progress events
   // (-1 keeps `total`); `onFinal` sees the closing 2xx reply.
   struct DataExchange {
     QString commandText;
@@ -349,3 +353,5 @@ private:
   QString m_lostReason;  // why we closed the control connection ourselves, for the waiting operation
   QPointer<QEventLoop> m_loop;
 };
+
+}  // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/ftp/FtpDataChannel.h"
 
-#include <QRegularExpression>
-#include <QSslSocket>
 #include <sys/socket.h>
 
+#include <QRegularExpression>
+#include <QSslSocket>
+
 #include "platform/ftp/FtpClient.h"
+
+namespace platform {
 
 void FtpDataListener::incomingConnection(qintptr descriptor) {
   auto* socket = new QSslSocket(this);
@@ -131,9 +134,12 @@ std::unique_ptr<FtpDataChannel> FtpClient::openDataChannel(FtpOperation kind) {
     quint16 port = 0;
     if (!m_epsvRefused) {
       const FtpReply reply = command(QStringLiteral("EPSV"), kind);
-      if (reply.code == 229) port = epsvPort(reply.text());
-      else if (reply.kind() == 5 && v4) m_epsvRefused = true;  // an older server: PASV from now on
-      else fail(kind, reply);
+      if (reply.code == 229)
+        port = epsvPort(reply.text());
+      else if (reply.kind() == 5 && v4)
+        m_epsvRefused = true;  // an older server: PASV from now on
+      else
+        fail(kind, reply);
     }
     if (port == 0 && m_epsvRefused) {
       const FtpReply reply = command(QStringLiteral("PASV"), kind);
@@ -167,3 +173,5 @@ qint64 FtpClient::remoteSize(const QString& name) {
   const qint64 size = text.toLongLong(&ok);
   return ok && size >= 0 ? size : 0;
 }
+
+}  // namespace platform

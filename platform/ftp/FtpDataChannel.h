@@ -11,6 +11,8 @@
 class QSslSocket;
 class QTcpSocket;
 
+namespace platform {
+
 // A listener whose accepted connections are TLS-capable sockets.
 class FtpDataListener : public QTcpServer {
 public:
@@ -59,3 +61,5 @@ private:
   std::unique_ptr<QSslSocket> m_socket;
   QString m_failure;
 };
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 
 #include "platform/NameBytes.h"
 
+namespace platform {
+
 namespace {
 
 struct Field {
@@ -88,3 +90,5 @@ FtpListing parseListing(const QByteArray& text) {
   }
   return listing;
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace platform {
+
 struct FtpListEntry {
   QString attributes;  // the first field ("drwxr-xr-x")
   QString name;
@@ -27,3 +29,5 @@ struct FtpListing {
 std::optional<FtpListEntry> parseListLine(const QString& line);
 // Every line of a listing (CR LF or LF line ends).
 FtpListing parseListing(const QByteArray& text);
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/NameBytes.h"
 
+namespace platform {
+
 namespace {
 
 // The code of a line that starts with three digits followed by a blank or a hyphen, or 0.
@@ -73,3 +75,5 @@ void FtpReplyReader::clear() {
   m_currentBytes = 0;
   m_overflowed = false;
 }
+
+}  // namespace platform

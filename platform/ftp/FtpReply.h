@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 struct FtpReply {
-  int code = 0;       // 0 for a line that is no reply at all
+  int code = 0;  // 0 for a line that is no reply at all
   // Every line as received, without its line end; bytes that are not UTF-8 are held
   // (platform/NameBytes.h), so a name quoted in a reply keeps its bytes.
   QStringList lines;
@@ -20,7 +22,7 @@ struct FtpReply {
 };
 
 class FtpReplyReader {
- public:
+public:
   // Adds received bytes; returns the replies they complete, in order.
   QList<FtpReply> feed(const QByteArray& bytes);
   // True while a reply has started but not ended (or a partial line waits).
@@ -33,10 +35,12 @@ class FtpReplyReader {
   static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
   bool overflowed() const { return m_overflowed; }
 
- private:
+private:
   QList<FtpReply> overflow(const QList<FtpReply>& done);
   bool m_overflowed = false;
   qsizetype m_currentBytes = 0;  // size of the open multi-line reply
-  QByteArray m_partial;  // bytes after the last line end
-  FtpReply m_current;    // a multi-line reply still open
+  QByteArray m_partial;          // bytes after the last line end
+  FtpReply m_current;            // a multi-line reply still open
 };
+
+}  // namespace platform

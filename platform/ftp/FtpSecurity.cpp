@@ -15,6 +15,8 @@
 
 #include "platform/ftp/FtpClient.h"
 
+namespace platform {
+
 QString FtpClient::fingerprintOf(const QSslCertificate& certificate) {
   const QByteArray digest = certificate.digest(QCryptographicHash::Sha256).toHex().toUpper();
   QStringList pairs;
@@ -58,7 +60,8 @@ FtpClient::TlsOutcome FtpClient::secureControl() {
 void FtpClient::controlSslErrors(const QList<QSslError>& errors) {
   const QString fingerprint = fingerprintOf(m_control->peerCertificate());
   const QString known = m_knownFingerprint ? m_knownFingerprint(m_host) : QString();
-  if (fingerprint == m_acceptedFingerprint || (!known.isEmpty() && known.compare(fingerprint, Qt::CaseInsensitive) == 0)) {
+  if (fingerprint == m_acceptedFingerprint ||
+      (!known.isEmpty() && known.compare(fingerprint, Qt::CaseInsensitive) == 0)) {
     m_control->ignoreSslErrors();
     return;
   }
@@ -95,3 +98,5 @@ void FtpClient::prepareDataEncryption(QSslSocket& data) {
     if (fingerprintOf(data.peerCertificate()) == m_acceptedFingerprint) data.ignoreSslErrors();
   });
 }
+
+}  // namespace platform

@@ -1,16 +1,19 @@
 // The engine's commands that change the server's files and move file contents: MKD, RMD,
 // DELE, RNFR/RNTO, TYPE I, RETR and STOR.
-#include <QFile>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
 #include "platform/NameBytes.h"
 #include "platform/PathParts.h"
 #include "platform/ftp/FtpClient.h"
+
+namespace platform {
 
 void FtpClient::makeDirectory(const QString& name) {
   Operation operation(*this, FtpOperation::MakeDir);
@@ -62,9 +65,8 @@ void FtpClient::receive(const QString& remoteName, QIODevice& target) {
   if (exchange.total == 0) exchange.total = byteCountInReply(final.lines.join(QLatin1Char('\n')));
   // A data connection that ended early looks like a normal end: only the count tells.
   if (exchange.total > 0 && exchange.done < exchange.total)
-    fail(FtpOperation::Download, QStringLiteral("Download incomplete: %1 of %2 bytes received")
-                                     .arg(exchange.done)
-                                     .arg(exchange.total));
+    fail(FtpOperation::Download,
+         QStringLiteral("Download incomplete: %1 of %2 bytes received").arg(exchange.done).arg(exchange.total));
 }
 
 void FtpClient::download(const QString& remoteName, QIODevice& target) {
@@ -114,8 +116,7 @@ void FtpClient::moveIntoPlace(const QString& standIn, const QString& localPath) 
 }
 
 AppError FtpClient::localWriteError(const QString& localPath, const QFileDevice& file) {
-  return AppError(AppError::cannotWrite(visibleName(localPath)).message() + QStringLiteral(": ") +
-                  file.errorString());
+  return AppError(AppError::cannotWrite(visibleName(localPath)).message() + QStringLiteral(": ") + file.errorString());
 }
 
 void FtpClient::upload(QIODevice& source, qint64 size, const QString& remoteName) {
@@ -176,7 +177,7 @@ void FtpClient::openRegularFile(const QString& localPath, QFile& file) {
   if (fd < 0)
     throw AppError(AppError::cannotOpen(shown).message() + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(errno)));
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     throw AppError(AppError::cannotOpen(shown).message() + QStringLiteral(": not a regular file"));
@@ -186,3 +187,5 @@ void FtpClient::openRegularFile(const QString& localPath, QFile& file) {
     throw AppError::cannotOpen(shown);
   }
 }
+
+}  // namespace platform

@@ -6,6 +6,9 @@
 
 #include "ftp/cftp.h"
 
+using namespace platform;
+using namespace pelftp;
+
 // The texts of a list's entries, top to bottom.
 inline QStringList items(const QListWidget* list) {
   QStringList texts;
@@ -14,9 +17,7 @@ inline QStringList items(const QListWidget* list) {
 }
 
 // The status area's lines.
-inline QStringList statusLines(const TForm1& w) {
-  return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
-}
+inline QStringList statusLines(const TForm1& w) { return w.Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
 // Whether `first` and `second` are both among the lines, `first` before `second`.
 inline bool linesInOrder(const QStringList& lines, const QString& first, const QString& second) {

@@ -15,9 +15,12 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 class ConnectDialogTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void init();
   void cleanup();
   void startsFromTheLastConnection();
@@ -31,7 +34,7 @@ class ConnectDialogTest : public QObject {
   void folderHintFollowsTheText();
   void refusedWriteShowsTheFileName();
 
- private:
+private:
   std::unique_ptr<QTemporaryDir> m_dir;
   std::unique_ptr<FakeUi> m_ui;
   QString app() const { return m_dir->path() + "/"; }

@@ -12,15 +12,18 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 class ConnectionOptionsTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void optionsTravelWithProfilesAndTheLastConnection();
   void profileWithoutTheKeysIsActiveAndPlain();
   void meterFigures_data();
   void meterFigures();
 
- private:
+private:
   QTemporaryDir m_dir;
   FakeUi m_ui;
   QString app() const { return m_dir.path() + "/"; }

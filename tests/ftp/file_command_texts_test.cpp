@@ -3,6 +3,8 @@
 
 #include "ftp/FileCommandTexts.h"
 
+using namespace pelftp;
+
 class FileCommandTextsTest : public QObject {
   Q_OBJECT
 private slots:
@@ -62,9 +64,15 @@ void FileCommandTextsTest::joinLocalPath_data() {
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("folder") << "/home/u" << "a.txt" << "/home/u/a.txt";
-  QTest::newRow("root has its separator") << "/" << "a.txt" << "/a.txt";
-  QTest::newRow("trailing separator kept single") << "/home/u/" << "a.txt" << "/home/u/a.txt";
+  QTest::newRow("folder") << "/home/u"
+                          << "a.txt"
+                          << "/home/u/a.txt";
+  QTest::newRow("root has its separator") << "/"
+                                          << "a.txt"
+                                          << "/a.txt";
+  QTest::newRow("trailing separator kept single") << "/home/u/"
+                                                  << "a.txt"
+                                                  << "/home/u/a.txt";
 }
 
 void FileCommandTextsTest::joinLocalPath() {

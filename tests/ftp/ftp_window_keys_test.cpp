@@ -16,6 +16,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
 
+using namespace platform;
+using namespace pelftp;
+
 class FtpWindowKeysTest : public QObject {
   Q_OBJECT
 private slots:

@@ -20,6 +20,9 @@
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 namespace {
 
 // The status lines without the server's replies, PORT arguments cut off.
@@ -53,7 +56,7 @@ void chooseItem(QListWidget* list, const QString& text) {
 
 class FtpWindowTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void initTestCase();
   void init();
   void cleanup();
@@ -70,7 +73,7 @@ class FtpWindowTest : public QObject {
   void helpAndAbout();
   void quitWritesTheLastConnection();
 
- private:
+private:
   // Answers the next connection dialog with these values.
   void answerDialog(const QString& host, const QString& user, const QString& password, const QString& folder = {});
   void connectTo(const QString& host, const QString& user = RealFtpServer::User,

@@ -14,6 +14,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 namespace {
 
 QStringList items(const QListWidget* list) {
@@ -138,7 +141,8 @@ void LocalPanelTest::foldersAndChoiceRules() {
   QCOMPARE(folders->directory(), site());
   QCOMPARE(chosen(files), QStringList());
   // A double click opens it.
-  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(folders->item(here + 2)).center());
+  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
+                     folders->visualItemRect(folders->item(here + 2)).center());
   QCOMPARE(folders->directory(), site() + "/full");
   QCOMPARE(items(files), QStringList{"inner.txt"});
 }
@@ -186,10 +190,14 @@ void LocalPanelTest::chDir() {
 void LocalPanelTest::makeDir_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("error");  // a part of the error text; empty when none
-  QTest::newRow("new folder") << "made" << "";
-  QTest::newRow("empty name names the folder itself") << "" << "File exists";
-  QTest::newRow("existing name") << "full" << "File exists";
-  QTest::newRow("missing parent") << "no/such" << "No such file or directory";
+  QTest::newRow("new folder") << "made"
+                              << "";
+  QTest::newRow("empty name names the folder itself") << ""
+                                                      << "File exists";
+  QTest::newRow("existing name") << "full"
+                                 << "File exists";
+  QTest::newRow("missing parent") << "no/such"
+                                  << "No such file or directory";
 }
 
 void LocalPanelTest::makeDir() {
@@ -252,13 +260,13 @@ void LocalPanelTest::renameFolderOntoExistingName() {
 void LocalPanelTest::renameFiles() {
   chooseFiles({"notes.txt", "a.html", "b.htm"});
   m_ui->inputs.enqueue(QString("a2.html"));
-  m_ui->inputs.enqueue(std::nullopt);         // b.htm: Cancel
-  m_ui->inputs.enqueue(QString("c.jpg"));     // notes.txt onto an existing name: refused, silently
+  m_ui->inputs.enqueue(std::nullopt);      // b.htm: Cancel
+  m_ui->inputs.enqueue(QString("c.jpg"));  // notes.txt onto an existing name: refused, silently
   w().BtnRenameLocal->click();
   // Asked in list order, each offering its current name.
   QCOMPARE(m_ui->texts("input"), (QStringList{"Rename File| New name for file \"a.html\"|a.html",
-                                             "Rename File| New name for file \"b.htm\"|b.htm",
-                                             "Rename File| New name for file \"notes.txt\"|notes.txt"}));
+                                              "Rename File| New name for file \"b.htm\"|b.htm",
+                                              "Rename File| New name for file \"notes.txt\"|notes.txt"}));
   QCOMPARE(readFileBytes(site() + "/a2.html"), QByteArray("content of site/a.html"));
   QVERIFY(QFileInfo::exists(site() + "/b.htm"));
   QCOMPARE(readFileBytes(site() + "/c.jpg"), QByteArray("content of site/c.jpg"));
@@ -275,9 +283,12 @@ void LocalPanelTest::deleteFolder_data() {
   QTest::addColumn<QString>("kind");  // the box shown after the question
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("gone");
-  QTest::newRow("empty folder") << "empty" << Answer::Yes << "message" << "Directory removed" << true;
-  QTest::newRow("folder with files") << "full" << Answer::Yes << "warning" << "Cannot remove directory" << false;
-  QTest::newRow("answered No") << "empty" << Answer::No << "" << "" << false;
+  QTest::newRow("empty folder") << "empty" << Answer::Yes << "message"
+                                << "Directory removed" << true;
+  QTest::newRow("folder with files") << "full" << Answer::Yes << "warning"
+                                     << "Cannot remove directory" << false;
+  QTest::newRow("answered No") << "empty" << Answer::No << ""
+                               << "" << false;
 }
 
 void LocalPanelTest::deleteFolder() {

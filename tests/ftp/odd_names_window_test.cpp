@@ -22,6 +22,9 @@
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 namespace {
 
 const QByteArray kLatin1 = "caf\xE9.txt";

@@ -2,6 +2,8 @@
 // blanks, the transfer buttons, the root's "..", the size and date of a chosen file, the
 // open local folder's mark, special files, where windows appear, uploads under a
 // temporary name and uploads stopped by a disconnection.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,7 +15,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-#include <sys/stat.h>
 
 #include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
@@ -25,6 +26,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace pelftp;
 
 namespace {
 
@@ -41,7 +45,7 @@ void choose(QListWidget* list, const QStringList& names) {
 
 class RemoteSafetyTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void initTestCase();
   void init();
   void cleanup();
@@ -58,7 +62,7 @@ class RemoteSafetyTest : public QObject {
   void largeListingSorted();
   void unreadablePasswordIsKept();
 
- private:
+private:
   TForm1& w() { return *m_window; }
   QString local() const { return m_local->filePath("here"); }
   void connectTo(const QString& host, bool viaTemporaryName = false);

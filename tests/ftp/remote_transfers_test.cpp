@@ -21,6 +21,9 @@
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace pelftp;
+
 namespace {
 
 // Chooses entries by their text, as clicks with Ctrl would, and runs the list's click handler.
@@ -31,9 +34,12 @@ void choose(TForm1& w, QListWidget* list, const QStringList& names) {
     QVERIFY2(!found.isEmpty(), qPrintable(name));
     found.first()->setSelected(true);
   }
-  if (list == w.LbDirRemote) w.LbDirRemoteClick();
-  else if (list == w.LbFileRemote) w.LbFileRemoteClick();
-  else w.FileListBox1Click();
+  if (list == w.LbDirRemote)
+    w.LbDirRemoteClick();
+  else if (list == w.LbFileRemote)
+    w.LbFileRemoteClick();
+  else
+    w.FileListBox1Click();
 }
 
 QByteArray allByteValues() {
@@ -163,9 +169,8 @@ void RemoteTransfersTest::downloadThreeFilesInListOrder() {
 
   QCOMPARE(m_ui->texts("error"), QStringList());
   // SIZE gives the total (the server's RETR reply holds none) and tells a short file.
-  QCOMPARE(sentCommands(),
-           (QStringList{"TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt", "PORT",
-                        "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt"}));
+  QCOMPARE(sentCommands(), (QStringList{"TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt",
+                                        "PORT", "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt"}));
   QCOMPARE(readFileBytes(local() + "/one.txt"), QByteArray("first"));
   QCOMPARE(readFileBytes(local() + "/two.txt"), QByteArray(300000, 'x'));  // overwritten without asking
   QCOMPARE(readFileBytes(local() + "/three.txt"), QByteArray("third"));
@@ -248,9 +253,12 @@ void RemoteTransfersTest::remoteSelectionRulesAndDisconnect() {
 void RemoteTransfersTest::makeDirRemote_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("error");
-  QTest::newRow("new folder") << "made" << "";
-  QTest::newRow("empty name goes to the server") << "" << "501";
-  QTest::newRow("existing folder") << "pub" << "550";
+  QTest::newRow("new folder") << "made"
+                              << "";
+  QTest::newRow("empty name goes to the server") << ""
+                                                 << "501";
+  QTest::newRow("existing folder") << "pub"
+                                   << "550";
 }
 
 void RemoteTransfersTest::makeDirRemote() {
@@ -321,7 +329,7 @@ void RemoteTransfersTest::deleteRemoteFilesGoesOnAfterARefusal() {
   m_ui->answers << Answer::Yes << Answer::Yes << Answer::Yes << Answer::No;
   w().btnDeleteRemote->click();
   QCOMPARE(m_ui->texts("confirm"), (QStringList{"Delete File \"a.txt\"?", "Delete File \"b.txt\"?",
-                                               "Delete File \"c.txt\"?", "Delete File \"d.txt\"?"}));
+                                                "Delete File \"c.txt\"?", "Delete File \"d.txt\"?"}));
   QCOMPARE(m_ui->texts("warning"), QStringList{"Cannot delete file"});
   QCOMPARE(sentCommands(), (QStringList{"DELE a.txt", "DELE b.txt", "DELE c.txt", "PWD", "PORT", "LIST"}));
   QCOMPARE(items(w().LbFileRemote), QStringList{"d.txt"});
@@ -341,8 +349,8 @@ void RemoteTransfersTest::renameRemote() {
   choose(w(), w().LbFileRemote, {"b.txt", "a.txt"});
   m_ui->inputs << QString("renamed.txt") << std::nullopt;
   w().btnRenameRemote->click();
-  QCOMPARE(m_ui->texts("input"), (QStringList{"Rename File|New name for \"a.txt\"?|a.txt",
-                                             "Rename File|New name for \"b.txt\"?|b.txt"}));
+  QCOMPARE(m_ui->texts("input"),
+           (QStringList{"Rename File|New name for \"a.txt\"?|a.txt", "Rename File|New name for \"b.txt\"?|b.txt"}));
   QCOMPARE(sentCommands(), (QStringList{"RNFR a.txt", "RNTO renamed.txt", "PWD", "PORT", "LIST"}));
   QCOMPARE(readFileBytes(m_server.root() + "/renamed.txt"), QByteArray("A"));
   QCOMPARE(items(w().LbFileRemote), (QStringList{"b.txt", "renamed.txt"}));

@@ -1,12 +1,15 @@
 // Where the programs keep settings and find their data: beside a writable program folder,
 // else in the user's config folder with the installed data folder behind it, a user's own
 // copy of a data file first; and the case where settings cannot be kept anywhere.
+#include "platform/AppPlaces.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/AppPlaces.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
 
 class AppPlacesTest : public QObject {
   Q_OBJECT

@@ -10,6 +10,8 @@
 #include "platform/HtmlLexer.h"
 #include "platform/TPlusMemo.h"
 
+using namespace platform;
+
 namespace {
 
 // WCAG contrast ratio of two colours (1 to 21).
@@ -72,10 +74,10 @@ void DarkPaletteTest::darkPaletteReadsWell() {
   for (int style = 0; style < 128; ++style) {
     if (lexer->description(style).isEmpty()) continue;
     const double ratio = contrast(lexer->color(style), lexer->paper(style));
-    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3, ratio %4")
-                                          .arg(lexer->description(style), lexer->color(style).name(),
-                                               lexer->paper(style).name())
-                                          .arg(ratio)));
+    QVERIFY2(ratio >= 4.5,
+             qPrintable(QStringLiteral("%1: %2 on %3, ratio %4")
+                            .arg(lexer->description(style), lexer->color(style).name(), lexer->paper(style).name())
+                            .arg(ratio)));
     ++checked;
   }
   QVERIFY(checked >= 10);

@@ -1,14 +1,17 @@
 // Every style of every highlighter draws with a font that is installed: a family that is not
 // would be drawn with gaps and overlapping letters, and clicks would land on the wrong
 // character. Script content keeps a monospaced font.
+#include "platform/Highlighters.h"
+
 #include <Qsci/qscilexer.h>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
 
-#include "platform/Highlighters.h"
 #include "platform/TPlusMemo.h"
+
+using namespace platform;
 
 namespace {
 QString faceOf(TPlusMemo& memo, int style) {

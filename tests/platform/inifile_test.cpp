@@ -8,6 +8,8 @@
 #include "platform/TIniFile.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 class IniFileTest : public QObject {
   Q_OBJECT
 private slots:
@@ -42,28 +44,67 @@ void IniFileTest::readString_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QString>("expected");
   const QByteArray basic = "[Directory]\nDirectoryListBox=/home/web\n";
-  QTest::newRow("exact names") << basic << "Directory" << "DirectoryListBox" << "/home/web";
-  QTest::newRow("names without case") << basic << "DIRECTORY" << "directorylistbox" << "/home/web";
-  QTest::newRow("missing key") << basic << "Directory" << "Other" << "def";
-  QTest::newRow("missing section") << basic << "Netscape" << "DirectoryListBox" << "def";
-  QTest::newRow("key of another section") << QByteArray("[A]\nk=1\n[B]\nx=2\n") << "B" << "k" << "def";
-  QTest::newRow("key before any section") << QByteArray("k=1\n[A]\n") << "A" << "k" << "def";
-  QTest::newRow("blanks around name and value") << QByteArray(" [ A ] \n  k  =  v w \t\n") << "a" << "K" << "v w";
-  QTest::newRow("text after first equals") << QByteArray("[A]\nk=a=b\n") << "A" << "k" << "a=b";
-  QTest::newRow("double quotes dropped") << QByteArray("[A]\nk= \" x \" \n") << "A" << "k" << " x ";
-  QTest::newRow("single quotes dropped") << QByteArray("[A]\nk='x'\n") << "A" << "k" << "x";
-  QTest::newRow("unpaired quotes kept") << QByteArray("[A]\nk=\"x'\n") << "A" << "k" << "\"x'";
-  QTest::newRow("one quote kept") << QByteArray("[A]\nk=\"\n") << "A" << "k" << "\"";
-  QTest::newRow("empty value is not the default") << QByteArray("[A]\nk=\n") << "A" << "k" << "";
-  QTest::newRow("first of two keys") << QByteArray("[A]\nk=1\nK=2\n") << "A" << "k" << "1";
-  QTest::newRow("comment is no key") << QByteArray("[A]\n;k=1\n") << "A" << ";k" << "def";
-  QTest::newRow("crlf file") << QByteArray("[A]\r\nk=v\r\n") << "A" << "k" << "v";
-  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=v\n") << "A" << "k" << "v";
-  QTest::newRow("utf-8 value") << QByteArray("[A]\nk=caf\xC3\xA9\n") << "A" << "k" << QStringLiteral("caf\u00e9");
-  QTest::newRow("last line without line end") << QByteArray("[A]\nk=v") << "A" << "k" << "v";
+  QTest::newRow("exact names") << basic << "Directory"
+                               << "DirectoryListBox"
+                               << "/home/web";
+  QTest::newRow("names without case") << basic << "DIRECTORY"
+                                      << "directorylistbox"
+                                      << "/home/web";
+  QTest::newRow("missing key") << basic << "Directory"
+                               << "Other"
+                               << "def";
+  QTest::newRow("missing section") << basic << "Netscape"
+                                   << "DirectoryListBox"
+                                   << "def";
+  QTest::newRow("key of another section") << QByteArray("[A]\nk=1\n[B]\nx=2\n") << "B"
+                                          << "k"
+                                          << "def";
+  QTest::newRow("key before any section") << QByteArray("k=1\n[A]\n") << "A"
+                                          << "k"
+                                          << "def";
+  QTest::newRow("blanks around name and value") << QByteArray(" [ A ] \n  k  =  v w \t\n") << "a"
+                                                << "K"
+                                                << "v w";
+  QTest::newRow("text after first equals") << QByteArray("[A]\nk=a=b\n") << "A"
+                                           << "k"
+                                           << "a=b";
+  QTest::newRow("double quotes dropped") << QByteArray("[A]\nk= \" x \" \n") << "A"
+                                         << "k"
+                                         << " x ";
+  QTest::newRow("single quotes dropped") << QByteArray("[A]\nk='x'\n") << "A"
+                                         << "k"
+                                         << "x";
+  QTest::newRow("unpaired quotes kept") << QByteArray("[A]\nk=\"x'\n") << "A"
+                                        << "k"
+                                        << "\"x'";
+  QTest::newRow("one quote kept") << QByteArray("[A]\nk=\"\n") << "A"
+                                  << "k"
+                                  << "\"";
+  QTest::newRow("empty value is not the default") << QByteArray("[A]\nk=\n") << "A"
+                                                  << "k"
+                                                  << "";
+  QTest::newRow("first of two keys") << QByteArray("[A]\nk=1\nK=2\n") << "A"
+                                     << "k"
+                                     << "1";
+  QTest::newRow("comment is no key") << QByteArray("[A]\n;k=1\n") << "A"
+                                     << ";k"
+                                     << "def";
+  QTest::newRow("crlf file") << QByteArray("[A]\r\nk=v\r\n") << "A"
+                             << "k"
+                             << "v";
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=v\n") << "A"
+                                   << "k"
+                                   << "v";
+  QTest::newRow("utf-8 value") << QByteArray("[A]\nk=caf\xC3\xA9\n") << "A"
+                               << "k" << QStringLiteral("caf\u00e9");
+  QTest::newRow("last line without line end") << QByteArray("[A]\nk=v") << "A"
+                                              << "k"
+                                              << "v";
   const QString longValue(3000, QLatin1Char('x'));
-  QTest::newRow("cut after 2047") << ("[A]\nk=" + longValue.toUtf8() + "\n") << "A" << "k" << longValue.left(2047);
-  QTest::newRow("2047 kept whole") << ("[A]\nk=" + longValue.left(2047).toUtf8()) << "A" << "k" << longValue.left(2047);
+  QTest::newRow("cut after 2047") << ("[A]\nk=" + longValue.toUtf8() + "\n") << "A"
+                                  << "k" << longValue.left(2047);
+  QTest::newRow("2047 kept whole") << ("[A]\nk=" + longValue.left(2047).toUtf8()) << "A"
+                                   << "k" << longValue.left(2047);
 }
 
 void IniFileTest::readString() {
@@ -127,26 +168,36 @@ void IniFileTest::write_data() {
       "[Other]\n"
       "x=\"1\"\n";
   QTest::newRow("replace own line, rest untouched")
-      << mixed << "Directory" << "DirectoryListBox" << "/new"
-      << QByteArray(mixed).replace("  directorylistbox = /old \n", "DirectoryListBox=/new\n");
+      << mixed << "Directory"
+      << "DirectoryListBox"
+      << "/new" << QByteArray(mixed).replace("  directorylistbox = /old \n", "DirectoryListBox=/new\n");
   QTest::newRow("new key after section's last key")
-      << mixed << "DIRECTORY" << "Extra" << "v"
-      << QByteArray(mixed).replace("odd line without equals\n", "odd line without equals\nExtra=v\n");
-  QTest::newRow("new section at the end")
-      << mixed << "DandDAudio" << "ItemIndex" << "-1" << mixed + "[DandDAudio]\nItemIndex=-1\n";
-  QTest::newRow("empty section gets its first key") << QByteArray("[A]\n[B]\n") << "A" << "k" << "v"
-                                                    << QByteArray("[A]\nk=v\n[B]\n");
-  QTest::newRow("crlf file stays crlf") << QByteArray("[A]\r\nk=1\r\n") << "B" << "k" << "2"
-                                        << QByteArray("[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
-  QTest::newRow("last line gets a line end") << QByteArray("[A]\nk=1") << "A" << "j" << "2"
-                                             << QByteArray("[A]\nk=1\nj=2\n");
-  QTest::newRow("section at the end without line end") << QByteArray("[A]\nk=1") << "B" << "j" << "2"
-                                                        << QByteArray("[A]\nk=1\n[B]\nj=2\n");
-  QTest::newRow("empty value") << QByteArray("[A]\nk=1\n") << "A" << "k" << "" << QByteArray("[A]\nk=\n");
-  QTest::newRow("key that starts with U+FEFF") << QByteArray("") << "A" << QStringLiteral("\uFEFFk") << "v"
-                                             << QByteArray("[A]\n\xEF\xBB\xBFk=v\n");
-  QTest::newRow("not utf-8 elsewhere stays") << QByteArray("[A]\nk=\xFF\xFE\n[B]\n") << "B" << "k" << "x"
-                                             << QByteArray("[A]\nk=\xFF\xFE\n[B]\nk=x\n");
+      << mixed << "DIRECTORY"
+      << "Extra"
+      << "v" << QByteArray(mixed).replace("odd line without equals\n", "odd line without equals\nExtra=v\n");
+  QTest::newRow("new section at the end") << mixed << "DandDAudio"
+                                          << "ItemIndex"
+                                          << "-1" << mixed + "[DandDAudio]\nItemIndex=-1\n";
+  QTest::newRow("empty section gets its first key") << QByteArray("[A]\n[B]\n") << "A"
+                                                    << "k"
+                                                    << "v" << QByteArray("[A]\nk=v\n[B]\n");
+  QTest::newRow("crlf file stays crlf") << QByteArray("[A]\r\nk=1\r\n") << "B"
+                                        << "k"
+                                        << "2" << QByteArray("[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+  QTest::newRow("last line gets a line end") << QByteArray("[A]\nk=1") << "A"
+                                             << "j"
+                                             << "2" << QByteArray("[A]\nk=1\nj=2\n");
+  QTest::newRow("section at the end without line end") << QByteArray("[A]\nk=1") << "B"
+                                                       << "j"
+                                                       << "2" << QByteArray("[A]\nk=1\n[B]\nj=2\n");
+  QTest::newRow("empty value") << QByteArray("[A]\nk=1\n") << "A"
+                               << "k"
+                               << "" << QByteArray("[A]\nk=\n");
+  QTest::newRow("key that starts with U+FEFF")
+      << QByteArray("") << "A" << QStringLiteral("\uFEFFk") << "v" << QByteArray("[A]\n\xEF\xBB\xBFk=v\n");
+  QTest::newRow("not utf-8 elsewhere stays") << QByteArray("[A]\nk=\xFF\xFE\n[B]\n") << "B"
+                                             << "k"
+                                             << "x" << QByteArray("[A]\nk=\xFF\xFE\n[B]\nk=x\n");
 }
 
 void IniFileTest::write() {
@@ -222,9 +273,8 @@ void IniFileTest::sectionsKeysAndErasing() {
   QVERIFY(!ini.ValueExists("CustomButton", "C1Close"));
 
   ini.DeleteKey("CustomButton", "C1OPEN");
-  QCOMPARE(readFileBytes(path),
-           QByteArray("[CustomButton]\nCaption1=a\n;C1Open=x\n[Directory]\nDirectoryListBox=/x\n"
-                      "[customBUTTON]\nCaption2=b\n"));
+  QCOMPARE(readFileBytes(path), QByteArray("[CustomButton]\nCaption1=a\n;C1Open=x\n[Directory]\nDirectoryListBox=/x\n"
+                                           "[customBUTTON]\nCaption2=b\n"));
   ini.EraseSection("CustomButton");
   QCOMPARE(readFileBytes(path), QByteArray("[Directory]\nDirectoryListBox=/x\n"));
   ini.DeleteKey("Missing", "k");

@@ -10,6 +10,8 @@
 #include "tests/support/FakeShell.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 class IntegrationServicesTest : public QObject {
   Q_OBJECT
 
@@ -18,9 +20,8 @@ private slots:
   void fileDialogFilters_data() {
     QTest::addColumn<QString>("classic");
     QTest::addColumn<QStringList>("qt");
-    QTest::newRow("caption with its patterns")
-        << "HTML files (*.html)|*.html|Text Files (*.txt)|*.txt"
-        << QStringList{"HTML files (*.html)", "Text Files (*.txt)"};
+    QTest::newRow("caption with its patterns") << "HTML files (*.html)|*.html|Text Files (*.txt)|*.txt"
+                                               << QStringList{"HTML files (*.html)", "Text Files (*.txt)"};
     QTest::newRow("two patterns") << "HTML Files (*.html,*.htm)|*.html;*.htm|*.*|*.*"
                                   << QStringList{"HTML Files (*.html *.htm)", "*.* (*)"};
     QTest::newRow("caption without patterns") << "Pages|*.htm" << QStringList{"Pages (*.htm)"};
@@ -33,10 +34,14 @@ private slots:
   void addressOfAnOpenRequest_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("url");
-    QTest::newRow("plain") << "file:///C:\\site\\index.html,,0xFFFFFFFF,0x3,,," << "file:///C:\\site\\index.html";
-    QTest::newRow("commas in the address") << "file:///srv/a,b,c.html,,0xFFFFFFFF,0x3,,," << "file:///srv/a,b,c.html";
-    QTest::newRow("too few fields") << "file:///x,y" << "file:///x,y";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "file:///C:\\site\\index.html,,0xFFFFFFFF,0x3,,,"
+                           << "file:///C:\\site\\index.html";
+    QTest::newRow("commas in the address") << "file:///srv/a,b,c.html,,0xFFFFFFFF,0x3,,,"
+                                           << "file:///srv/a,b,c.html";
+    QTest::newRow("too few fields") << "file:///x,y"
+                                    << "file:///x,y";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void addressOfAnOpenRequest() {
     QFETCH(QString, item);

@@ -9,9 +9,11 @@
 #include "platform/PasswordStore.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 class PasswordKeySafetyTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void keyOpenToOthersIsRefused_data();
   void keyOpenToOthersIsRefused();
   void damagedKeyIsUnreadable();

@@ -6,9 +6,11 @@
 #include "platform/PasswordStore.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 class PasswordStoreTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void roundTrip_data();
   void roundTrip();
   void storedForms_data();
@@ -19,7 +21,7 @@ class PasswordStoreTest : public QObject {
   void keyFileIsOwnerOnlyAndKept();
   void defaultKeyLivesInTheConfigFolder();
 
- private:
+private:
   QTemporaryDir m_dir;
   QString keyPath(const QString& name = "key") const { return m_dir.filePath(name + "/password.key"); }
 };

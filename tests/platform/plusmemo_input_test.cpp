@@ -8,6 +8,8 @@
 
 #include "platform/TPlusMemo.h"
 
+using namespace platform;
+
 namespace {
 // Bytes that a UTF-8 string would change: a Latin-1 letter, a NUL, a stray 0xFF, a lone LF.
 const QByteArray kRawBytes("caf\xE9 A\0B \xFF end\nnext", 20);
@@ -36,8 +38,8 @@ void PlusMemoInputTest::clipboardCarriesExactBytes_data() {
                                   << int(Qt::ControlModifier) << false;
   QTest::newRow("Ctrl+X, Ctrl+V") << int(Qt::Key_X) << int(Qt::ControlModifier) << int(Qt::Key_V)
                                   << int(Qt::ControlModifier) << true;
-  QTest::newRow("Ctrl+Insert, Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier)
-                                             << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
+  QTest::newRow("Ctrl+Insert, Shift+Insert")
+      << int(Qt::Key_Insert) << int(Qt::ControlModifier) << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
 }
 
 void PlusMemoInputTest::clipboardCarriesExactBytes() {

@@ -10,6 +10,8 @@
 #include "platform/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 namespace {
 
 // One style byte per text byte.

@@ -1,20 +1,22 @@
 // The editor control: byte-exact loading and saving, the selection model, the modified
 // flag and change notification, saving in place (folders we may not write to, hard links)
 // and the failure paths of load and save.
-#include <QDir>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtTest>
-
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
 
 class PlusMemoTest : public QObject {
   Q_OBJECT
@@ -50,8 +52,8 @@ private:
 void PlusMemoTest::initTestCase() {
   // In-place saves keep their backups in the user's cache folder: one of the test's own.
   QVERIFY(QDir().mkpath(m_dir.filePath("cache")));
-  QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeOther |
-                                                  QFileDevice::ReadOther));
+  QVERIFY(QFile::setPermissions(m_dir.path(),
+                                QFile::permissions(m_dir.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther));
   QVERIFY(QFile::setPermissions(m_dir.filePath("cache"), QFileDevice::Permissions(0x7777)));
   qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath("cache")));
 }
@@ -245,8 +247,7 @@ void PlusMemoTest::saveKeepsPermissions() {
   memo.setBytes("new");
   memo.saveToFile(path);
   QCOMPARE(readFileBytes(path), QByteArray("new"));
-  QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
-           perms);
+  QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), perms);
 }
 
 void PlusMemoTest::saveInPlace_data() {

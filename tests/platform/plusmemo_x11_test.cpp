@@ -7,6 +7,8 @@
 
 #include "platform/TPlusMemo.h"
 
+using namespace platform;
+
 namespace {
 // Bytes that a UTF-8 string or a line-end conversion would change: a Latin-1 letter, a NUL
 // (where Scintilla's own middle-click paste cuts the text), a stray 0xFF, a lone LF and CR.

@@ -9,6 +9,8 @@
 
 #include "platform/DialogRunner.h"
 
+using namespace platform;
+
 class DialogQueue {
 public:
   using Step = std::function<int(QDialog&)>;
@@ -33,7 +35,7 @@ public:
   }
 
   QQueue<Step> steps;
-  QStringList seen;   // objectName of each dialog shown
+  QStringList seen;  // objectName of each dialog shown
   int unexpected = 0;
 
 private:

@@ -7,6 +7,8 @@
 #include "platform/AppError.h"
 #include "platform/ftp/FtpClient.h"
 
+using namespace platform;
+
 inline QString errorOf(const std::function<void()>& f) {
   try {
     f();

@@ -9,6 +9,8 @@
 #include "platform/DdeConversation.h"
 #include "platform/KeyboardInput.h"
 
+using namespace platform;
+
 class FakeBrowserLauncher : public BrowserLauncher {
 public:
   FakeBrowserLauncher() { m_previous = installBrowserLauncher(this); }

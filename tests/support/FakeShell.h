@@ -4,6 +4,8 @@
 
 #include "platform/Shell.h"
 
+using namespace platform;
+
 class FakeShell : public ShellServices {
 public:
   FakeShell() { m_previous = installShell(this); }

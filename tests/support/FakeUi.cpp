@@ -1,5 +1,7 @@
 #include "tests/support/FakeUi.h"
 
+using namespace platform;
+
 FakeUi::FakeUi() { m_previous = installUi(this); }
 
 FakeUi::~FakeUi() { installUi(m_previous); }

@@ -9,6 +9,8 @@
 
 #include "platform/UiServices.h"
 
+using namespace platform;
+
 class FakeUi : public UiServices {
 public:
   FakeUi();

@@ -26,8 +26,8 @@ QString makeTestCertificate(const QString& folder, const QString& name) {
   const QString both = folder + QLatin1Char('/') + name + QStringLiteral(".pem");
   QProcess openssl;
   openssl.start(QStringLiteral("openssl"),
-                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                 key, "-out", cert, "-days", "2", "-subj", "/CN=localhost"});
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+                 "-out", cert, "-days", "2", "-subj", "/CN=localhost"});
   if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return QString();
   QFile k(key), c(cert), out(both);
   if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
@@ -120,17 +120,36 @@ bool VsftpdServer::start(const QString& address, const QString& certificate) {
   m_port = probe.serverPort();
   probe.close();
   const bool v6 = address.contains(u':');
-  QStringList config{
-      v6 ? "listen=NO" : "listen=YES",
-      v6 ? "listen_ipv6=YES" : "listen_ipv6=NO",
-      (v6 ? "listen_address6=" : "listen_address=") + address,
-      QStringLiteral("listen_port=%1").arg(m_port),
-      "background=NO", "anonymous_enable=YES", "anon_root=" + root(), "no_anon_password=YES", "local_enable=NO",
-      "write_enable=YES", "anon_upload_enable=YES", "anon_mkdir_write_enable=YES", "anon_other_write_enable=YES",
-      "anon_umask=022", "ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES",
-      "force_anon_data_ssl=YES", "require_ssl_reuse=YES", "ssl_ciphers=HIGH", "rsa_cert_file=" + certificate,
-      "rsa_private_key_file=" + certificate, "pasv_enable=YES", "port_enable=YES", "connect_from_port_20=NO",
-      "seccomp_sandbox=NO", "isolate=NO", "isolate_network=NO", "secure_chroot_dir=" + empty, "xferlog_enable=NO"};
+  QStringList config{v6 ? "listen=NO" : "listen=YES",
+                     v6 ? "listen_ipv6=YES" : "listen_ipv6=NO",
+                     (v6 ? "listen_address6=" : "listen_address=") + address,
+                     QStringLiteral("listen_port=%1").arg(m_port),
+                     "background=NO",
+                     "anonymous_enable=YES",
+                     "anon_root=" + root(),
+                     "no_anon_password=YES",
+                     "local_enable=NO",
+                     "write_enable=YES",
+                     "anon_upload_enable=YES",
+                     "anon_mkdir_write_enable=YES",
+                     "anon_other_write_enable=YES",
+                     "anon_umask=022",
+                     "ssl_enable=YES",
+                     "allow_anon_ssl=YES",
+                     "force_anon_logins_ssl=YES",
+                     "force_anon_data_ssl=YES",
+                     "require_ssl_reuse=YES",
+                     "ssl_ciphers=HIGH",
+                     "rsa_cert_file=" + certificate,
+                     "rsa_private_key_file=" + certificate,
+                     "pasv_enable=YES",
+                     "port_enable=YES",
+                     "connect_from_port_20=NO",
+                     "seccomp_sandbox=NO",
+                     "isolate=NO",
+                     "isolate_network=NO",
+                     "secure_chroot_dir=" + empty,
+                     "xferlog_enable=NO"};
   const QString configPath = m_dir.filePath(QStringLiteral("vsftpd.conf"));
   QFile file(configPath);
   if (!file.open(QIODevice::WriteOnly)) {

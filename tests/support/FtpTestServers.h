@@ -30,7 +30,7 @@ QString makeTestCertificate(const QString& folder, const QString& name = QString
 QString loopbackHostAndPort(const QString& address, quint16 port);
 
 class RealFtpServer {
- public:
+public:
   static constexpr const char* User = "tester";
   static constexpr const char* Password = "s3cret pw";
 
@@ -56,7 +56,7 @@ class RealFtpServer {
   void addFile(const QString& relativePath, const QByteArray& bytes = "x");
   void addFolder(const QString& relativePath);
 
- private:
+private:
   QTemporaryDir m_root;
   QProcess m_process;
   quint16 m_port = 0;
@@ -65,7 +65,7 @@ class RealFtpServer {
 };
 
 class VsftpdServer {
- public:
+public:
   VsftpdServer();
   ~VsftpdServer();
   // False (with the reason in error()) when vsftpd did not start (it needs root).
@@ -76,7 +76,7 @@ class VsftpdServer {
   QString error() const { return m_error; }
   void addFile(const QString& relativePath, const QByteArray& bytes);
 
- private:
+private:
   QTemporaryDir m_dir;
   QProcess m_process;
   QString m_address;
@@ -86,7 +86,7 @@ class VsftpdServer {
 
 class ScriptedFtpServer : public QObject {
   Q_OBJECT
- public:
+public:
   // What the server does on a command line (without its line end). `send` writes to the
   // control connection; the session also gives the PORT address and a way to open the data
   // connection.
@@ -94,7 +94,7 @@ class ScriptedFtpServer : public QObject {
     QTcpSocket* control = nullptr;
     QHostAddress dataAddress;
     quint16 dataPort = 0;
-    QStringList received;  // every command line, in order
+    QStringList received;             // every command line, in order
     QList<QByteArray> receivedBytes;  // the same lines as the bytes that came
   };
   using Handler = std::function<void(ScriptedFtpServer& server, Session& session, const QByteArray& line)>;
@@ -133,7 +133,7 @@ class ScriptedFtpServer : public QObject {
   QStringList received() const;
   QList<QByteArray> receivedBytes() const;
 
- private:
+private:
   void accept();
   QTcpServer* m_server = nullptr;
   QList<Session*> m_sessions;

@@ -1,16 +1,16 @@
 #include "tests/support/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <csignal>
 
 bool writeFileBytes(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());

@@ -3,18 +3,18 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Skips the test when the program `tool` is not installed; under CI (CI=true), where the
 // install script has run, a missing tool is a failure instead.
-#define SKIP_UNLESS_INSTALLED(tool)                                                         \
-  do {                                                                                      \
-    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty()) {                   \
+#define SKIP_UNLESS_INSTALLED(tool)                                                             \
+  do {                                                                                          \
+    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty()) {                       \
       if (qEnvironmentVariable("CI") == QLatin1String("true")) QFAIL(tool " is not installed"); \
-      QSKIP(tool " is not installed");                                                      \
-    }                                                                                       \
+      QSKIP(tool " is not installed");                                                          \
+    }                                                                                           \
   } while (false)
 
 // Writes `data` to `path`, creating folders on the way; fails the test when it cannot.

@@ -10,6 +10,9 @@
 #include "platform/AppError.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 
 QByteArray be32(quint32 v) {
@@ -111,14 +114,30 @@ void ConversionsTest::doubleDot_data() {
   QTest::addColumn<QString>("entry");
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("after");
-  QTest::newRow("tag pair") << "<OL>..</OL>" << "<OL>" << "</OL>";
-  QTest::newRow("one pair") << "a..b" << "a" << "b";
-  QTest::newRow("last pair wins") << "a..b..c" << "a..b" << "c";
-  QTest::newRow("three dots") << "a...b" << "a." << "b";
-  QTest::newRow("four dots") << "a....b" << "a.." << "b";
-  QTest::newRow("ends with dots") << "x.." << "x" << "";
-  QTest::newRow("only dots") << ".." << "" << "";
-  QTest::newRow("no pair") << "<BR>" << "<BR>" << "";
+  QTest::newRow("tag pair") << "<OL>..</OL>"
+                            << "<OL>"
+                            << "</OL>";
+  QTest::newRow("one pair") << "a..b"
+                            << "a"
+                            << "b";
+  QTest::newRow("last pair wins") << "a..b..c"
+                                  << "a..b"
+                                  << "c";
+  QTest::newRow("three dots") << "a...b"
+                              << "a."
+                              << "b";
+  QTest::newRow("four dots") << "a....b"
+                             << "a.."
+                             << "b";
+  QTest::newRow("ends with dots") << "x.."
+                                  << "x"
+                                  << "";
+  QTest::newRow("only dots") << ".."
+                             << ""
+                             << "";
+  QTest::newRow("no pair") << "<BR>"
+                           << "<BR>"
+                           << "";
 }
 
 void ConversionsTest::doubleDot() {
@@ -134,28 +153,61 @@ void ConversionsTest::relativeUrl_data() {
   QTest::addColumn<QString>("target");
   QTest::addColumn<QString>("expected");
   const QString base = "C:\\web\\site\\index.html";
-  QTest::newRow("same folder") << base << "C:\\web\\site\\logo.gif" << "logo.gif";
-  QTest::newRow("folder below") << base << "C:\\web\\site\\img\\logo.gif" << "img/logo.gif";
-  QTest::newRow("sibling folder") << base << "C:\\web\\other\\a.gif" << "../other/a.gif";
-  QTest::newRow("components without case") << base << "C:\\Web\\SITE\\img\\a.gif" << "img/a.gif";
-  QTest::newRow("another drive") << base << "D:\\pics\\a.gif" << "D:/pics/a.gif";
-  QTest::newRow("drive letter without case") << base << "c:\\web\\a.gif" << "../a.gif";
-  QTest::newRow("two levels up") << base << "C:\\a.gif" << "../../a.gif";
-  QTest::newRow("folder base with separator") << "C:\\web\\site\\" << "C:\\web\\site\\x\\a.gif" << "x/a.gif";
-  QTest::newRow("folder base without separator loses it") << "C:\\web\\site" << "C:\\web\\site\\a.gif" << "site/a.gif";
-  QTest::newRow("forward slashes") << "C:/web/site/index.html" << "C:/web/other/a.gif" << "../other/a.gif";
-  QTest::newRow("mixed separators") << base << "C:/web/site/img/a.gif" << "img/a.gif";
-  QTest::newRow("share, same") << "\\\\srv\\pub\\web\\i.html" << "\\\\SRV\\Pub\\web\\p\\a.gif" << "p/a.gif";
-  QTest::newRow("share, other") << "\\\\srv\\pub\\web\\i.html" << "\\\\srv\\priv\\web\\a.gif" << "//srv/priv/web/a.gif";
-  QTest::newRow("share against drive") << base << "\\\\srv\\pub\\a.gif" << "//srv/pub/a.gif";
-  QTest::newRow("posix same folder") << "/web/site/index.html" << "/web/site/logo.gif" << "logo.gif";
-  QTest::newRow("posix above") << "/web/site/index.html" << "/web/a.gif" << "../a.gif";
-  QTest::newRow("posix below") << "/web/site/index.html" << "/web/site/img/a b.gif" << "img/a b.gif";
-  QTest::newRow("posix against drive") << "/web/site/index.html" << "C:\\pics\\a.gif" << "C:/pics/a.gif";
+  QTest::newRow("same folder") << base << "C:\\web\\site\\logo.gif"
+                               << "logo.gif";
+  QTest::newRow("folder below") << base << "C:\\web\\site\\img\\logo.gif"
+                                << "img/logo.gif";
+  QTest::newRow("sibling folder") << base << "C:\\web\\other\\a.gif"
+                                  << "../other/a.gif";
+  QTest::newRow("components without case") << base << "C:\\Web\\SITE\\img\\a.gif"
+                                           << "img/a.gif";
+  QTest::newRow("another drive") << base << "D:\\pics\\a.gif"
+                                 << "D:/pics/a.gif";
+  QTest::newRow("drive letter without case") << base << "c:\\web\\a.gif"
+                                             << "../a.gif";
+  QTest::newRow("two levels up") << base << "C:\\a.gif"
+                                 << "../../a.gif";
+  QTest::newRow("folder base with separator") << "C:\\web\\site\\"
+                                              << "C:\\web\\site\\x\\a.gif"
+                                              << "x/a.gif";
+  QTest::newRow("folder base without separator loses it") << "C:\\web\\site"
+                                                          << "C:\\web\\site\\a.gif"
+                                                          << "site/a.gif";
+  QTest::newRow("forward slashes") << "C:/web/site/index.html"
+                                   << "C:/web/other/a.gif"
+                                   << "../other/a.gif";
+  QTest::newRow("mixed separators") << base << "C:/web/site/img/a.gif"
+                                    << "img/a.gif";
+  QTest::newRow("share, same") << "\\\\srv\\pub\\web\\i.html"
+                               << "\\\\SRV\\Pub\\web\\p\\a.gif"
+                               << "p/a.gif";
+  QTest::newRow("share, other") << "\\\\srv\\pub\\web\\i.html"
+                                << "\\\\srv\\priv\\web\\a.gif"
+                                << "//srv/priv/web/a.gif";
+  QTest::newRow("share against drive") << base << "\\\\srv\\pub\\a.gif"
+                                       << "//srv/pub/a.gif";
+  QTest::newRow("posix same folder") << "/web/site/index.html"
+                                     << "/web/site/logo.gif"
+                                     << "logo.gif";
+  QTest::newRow("posix above") << "/web/site/index.html"
+                               << "/web/a.gif"
+                               << "../a.gif";
+  QTest::newRow("posix below") << "/web/site/index.html"
+                               << "/web/site/img/a b.gif"
+                               << "img/a b.gif";
+  QTest::newRow("posix against drive") << "/web/site/index.html"
+                                       << "C:\\pics\\a.gif"
+                                       << "C:/pics/a.gif";
   // A page not saved yet has no folder: the target stays whole, its root included.
-  QTest::newRow("empty base, posix") << "" << "/tmp/x.gif" << "/tmp/x.gif";
-  QTest::newRow("bare name base, posix") << "Untitled" << "/tmp/x.gif" << "/tmp/x.gif";
-  QTest::newRow("empty base, drive") << "" << "C:\\tmp\\x.gif" << "C:/tmp/x.gif";
+  QTest::newRow("empty base, posix") << ""
+                                     << "/tmp/x.gif"
+                                     << "/tmp/x.gif";
+  QTest::newRow("bare name base, posix") << "Untitled"
+                                         << "/tmp/x.gif"
+                                         << "/tmp/x.gif";
+  QTest::newRow("empty base, drive") << ""
+                                     << "C:\\tmp\\x.gif"
+                                     << "C:/tmp/x.gif";
 }
 
 void ConversionsTest::relativeUrl() {
@@ -169,13 +221,12 @@ void ConversionsTest::colorToHtml_data() {
   QTest::addColumn<quint32>("color");
   QTest::addColumn<QString>("expected");
   const std::pair<quint32, const char*> named[] = {
-      {0x000000, "black"},  {0x000080, "maroon"}, {0x008000, "green"},   {0x008080, "olive"},
-      {0x800000, "navy"},   {0x800080, "purple"}, {0x808000, "teal"},    {0x808080, "gray"},
-      {0xC0C0C0, "silver"}, {0x0000FF, "red"},    {0x00FF00, "lime"},    {0x00FFFF, "yellow"},
-      {0xFF0000, "blue"},   {0xFF00FF, "fuchsia"}, {0xFFFF00, "aqua"},   {0xFFFFFF, "white"},
-      {0x80000000, "scrollbar"}, {0x80000005, "window"}, {0x8000000F, "btnface"},
-      {0x80000013, "inactivecaptiontext"}, {0x80000015, "3ddkshadow"}, {0x80000018, "infobk"},
-      {0x1FFFFFFF, "none"}};
+      {0x000000, "black"},        {0x000080, "maroon"},   {0x008000, "green"},     {0x008080, "olive"},
+      {0x800000, "navy"},         {0x800080, "purple"},   {0x808000, "teal"},      {0x808080, "gray"},
+      {0xC0C0C0, "silver"},       {0x0000FF, "red"},      {0x00FF00, "lime"},      {0x00FFFF, "yellow"},
+      {0xFF0000, "blue"},         {0xFF00FF, "fuchsia"},  {0xFFFF00, "aqua"},      {0xFFFFFF, "white"},
+      {0x80000000, "scrollbar"},  {0x80000005, "window"}, {0x8000000F, "btnface"}, {0x80000013, "inactivecaptiontext"},
+      {0x80000015, "3ddkshadow"}, {0x80000018, "infobk"}, {0x1FFFFFFF, "none"}};
   for (const auto& [value, name] : named) QTest::newRow(name) << value << QString::fromLatin1(name);
   QTest::newRow("rgb") << quint32(0xFF8040) << "#4080FF";
   QTest::newRow("next to blue") << quint32(0xFE0000) << "#0000FE";
@@ -252,8 +303,10 @@ void ConversionsTest::gifSize_data() {
   QTest::newRow("table longer than the file") << (gifHeader(0x87) + gifImage(640, 480)) << 0 << 0;
   // A comma inside a comment block is taken for the separator.
   QTest::newRow("stray comma in an extension")
-      << (gifHeader(0x00) + QByteArray("\x21\xFE\x0E" "ab,") + le16(1) + le16(2) + le16(77) + le16(66) +
-          QByteArray("xyz\x00", 4) + gifImage(40, 30))
+      << (gifHeader(0x00) +
+          QByteArray("\x21\xFE\x0E"
+                     "ab,") +
+          le16(1) + le16(2) + le16(77) + le16(66) + QByteArray("xyz\x00", 4) + gifImage(40, 30))
       << 77 << 66;
   QTest::newRow("header and separator, 14 bytes") << (gifHeader(0x00) + ",") << 0 << 0;
   QTest::newRow("13 bytes") << gifHeader(0x00) << 0 << 0;

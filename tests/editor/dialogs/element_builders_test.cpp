@@ -8,6 +8,9 @@
 #include "editor/dialogs/ElementBuilders.h"
 #include "editor/dialogs/StyleSheetBuilders.h"
 
+using namespace platform;
+using namespace orvane;
+
 Q_DECLARE_METATYPE(HrValues)
 Q_DECLARE_METATYPE(ImageValues)
 Q_DECLARE_METATYPE(FontValues)

@@ -6,6 +6,8 @@
 #include "editor/dialogs/ListBuilder.h"
 #include "editor/dialogs/TableBuilder.h"
 
+using namespace orvane;
+
 Q_DECLARE_METATYPE(TableValues)
 Q_DECLARE_METATYPE(FrameSlots)
 
@@ -47,7 +49,8 @@ FrameSlots startingFrames(const QString& layout) {
 }
 
 QString frame(int indent, int n) {
-  return QString(indent, ' ') + QStringLiteral("<FRAME name=\"Frame%1\" src=\"\" scrolling=\"Auto\" noresize>\r\n").arg(n);
+  return QString(indent, ' ') +
+         QStringLiteral("<FRAME name=\"Frame%1\" src=\"\" scrolling=\"Auto\" noresize>\r\n").arg(n);
 }
 }  // namespace
 
@@ -88,36 +91,42 @@ void TableFrameListBuildersTest::table_data() {
   TableValues colourNotTicked = priceTable();
   colourNotTicked.bkgColor = "yellow";
   QTest::newRow("colour picked, box not ticked")
-      << colourNotTicked << "<TABLE cellpadding=4 width=80% border=1 align=center>\r\n     <CAPTION>Prices</CAPTION>\r\n" + priceRows
+      << colourNotTicked
+      << "<TABLE cellpadding=4 width=80% border=1 align=center>\r\n     <CAPTION>Prices</CAPTION>\r\n" + priceRows
       << "";
-  QTest::newRow("all defaults") << TableValues() << "<TABLE>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n" << "";
-  QTest::newRow("every attribute, spacing and valign")
-      << defaultsWith([](TableValues& v) {
-           v.cellPadding = "2";
-           v.cellSpacing = "3";
-           v.width = "300";
-           v.borderWidth = "5";
-           v.align = "left";
-           v.valign = "top";
-         })
-      << "<TABLE cellpadding=2 cellspacing=3 width=300 border=5 align=left valign=top>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n"
-         "</TABLE>\r\n"
-      << "";
+  QTest::newRow("all defaults") << TableValues() << "<TABLE>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n"
+                                << "";
+  QTest::newRow("every attribute, spacing and valign") << defaultsWith([](TableValues& v) {
+    v.cellPadding = "2";
+    v.cellSpacing = "3";
+    v.width = "300";
+    v.borderWidth = "5";
+    v.align = "left";
+    v.valign = "top";
+  })
+                                                       << "<TABLE cellpadding=2 cellspacing=3 width=300 border=5 "
+                                                          "align=left valign=top>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n"
+                                                          "</TABLE>\r\n"
+                                                       << "";
   QTest::newRow("percent with width 0") << defaultsWith([](TableValues& v) { v.widthPercent = true; })
-                                        << "<TABLE>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n" << "";
+                                        << "<TABLE>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n"
+                                        << "";
   QTest::newRow("rows 0") << defaultsWith([](TableValues& v) {
     v.rows = "0";
     v.caption = "C";
   }) << "<TABLE>\r\n     <CAPTION>C</CAPTION>\r\n</TABLE>\r\n"
                           << "";
-  QTest::newRow("negative rows") << defaultsWith([](TableValues& v) { v.rows = "-3"; }) << "<TABLE>\r\n</TABLE>\r\n" << "";
+  QTest::newRow("negative rows") << defaultsWith([](TableValues& v) { v.rows = "-3"; }) << "<TABLE>\r\n</TABLE>\r\n"
+                                 << "";
   QTest::newRow("cell holding mark-up") << defaultsWith([](TableValues& v) { v.cells = {{"<B>x</B>"}}; })
-                                        << "<TABLE>\r\n<TR>\r\n\t<TD><B>x</B></TD>\r\n</TR>\r\n</TABLE>\r\n" << "";
+                                        << "<TABLE>\r\n<TR>\r\n\t<TD><B>x</B></TD>\r\n</TR>\r\n</TABLE>\r\n"
+                                        << "";
   QTest::newRow("alignment typed by hand") << defaultsWith([](TableValues& v) { v.align = "justify"; })
                                            << "<TABLE align=justify>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n"
                                            << "";
   QTest::newRow("emptied cell padding") << defaultsWith([](TableValues& v) { v.cellPadding = ""; })
-                                        << "<TABLE cellpadding=>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n" << "";
+                                        << "<TABLE cellpadding=>\r\n<TR>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>\r\n"
+                                        << "";
   QTest::newRow("cells beyond the grid are empty")
       << defaultsWith([](TableValues& v) {
            v.rows = "2";
@@ -163,8 +172,8 @@ void TableFrameListBuildersTest::framesAtStartingValues_data() {
   QTest::newRow("2 Frame Vertical") << "2 Frame Vertical"
                                     << "<FRAMESET cols=\"50%,*\" border=0>\r\n" + frame(5, 1) + frame(5, 2) + end;
   QTest::newRow("3 Frame") << "3 Frame"
-                           << "<FRAMESET rows=\"20%,*\" border=0>\r\n" + frame(5, 1) + "     <FRAMESET cols=\"50%,*\">\r\n" +
-                                  frame(10, 2) + frame(10, 3) + innerEnd + end;
+                           << "<FRAMESET rows=\"20%,*\" border=0>\r\n" + frame(5, 1) +
+                                  "     <FRAMESET cols=\"50%,*\">\r\n" + frame(10, 2) + frame(10, 3) + innerEnd + end;
   QTest::newRow("3 Frame Vert") << "3 Frame Vert"
                                 << "<FRAMESET cols=\"50%,*\" border=0>\r\n" + frame(5, 1) +
                                        "     <FRAMESET rows=\"50%,*\" border=0>\r\n" + frame(10, 2) + frame(10, 3) +
@@ -192,13 +201,14 @@ void TableFrameListBuildersTest::framesWithChangedValues_data() {
   FrameSlots example = startingFrames("3 Frame");
   example[0].url = "top.htm";
   QTest::newRow("example") << "3 Frame" << example
-                           << QStringList{"<FRAMESET rows=\"20%,*\" border=0>\r\n",
-                                          "     <FRAME name=\"Frame1\" src=\"top.htm\" scrolling=\"Auto\" noresize>\r\n",
-                                          "     <FRAMESET cols=\"50%,*\">\r\n",
-                                          "          <FRAME name=\"Frame2\" src=\"\" scrolling=\"Auto\" noresize>\r\n",
-                                          "          <FRAME name=\"Frame3\" src=\"\" scrolling=\"Auto\" noresize>\r\n",
-                                          "     </FRAMESET>\r\n",
-                                          "</FRAMESET>\r\n"};
+                           << QStringList{
+                                  "<FRAMESET rows=\"20%,*\" border=0>\r\n",
+                                  "     <FRAME name=\"Frame1\" src=\"top.htm\" scrolling=\"Auto\" noresize>\r\n",
+                                  "     <FRAMESET cols=\"50%,*\">\r\n",
+                                  "          <FRAME name=\"Frame2\" src=\"\" scrolling=\"Auto\" noresize>\r\n",
+                                  "          <FRAME name=\"Frame3\" src=\"\" scrolling=\"Auto\" noresize>\r\n",
+                                  "     </FRAMESET>\r\n",
+                                  "</FRAMESET>\r\n"};
   FrameSlots resizable = startingFrames("2 Frame Horizontal");
   resizable[1].noResize = false;
   resizable[1].scrolling = "No";
@@ -211,15 +221,20 @@ void TableFrameListBuildersTest::framesWithChangedValues_data() {
   FrameSlots full = startingFrames("4 Frame");
   full[0].height = "50%";
   full[1].height = "50%";
-  QTest::newRow("4 Frame heights adding up to 100%")
-      << "4 Frame" << full
-      << QStringList{"<FRAMESET rows=\"50%,50%,*\" border=0>\r\n", frame(5, 1), "     <FRAMESET cols=\"50%,*\">\r\n",
-                     frame(10, 2), frame(10, 3), "     </FRAMESET>\r\n", frame(5, 4), "</FRAMESET>\r\n"};
+  QTest::newRow("4 Frame heights adding up to 100%") << "4 Frame" << full
+                                                     << QStringList{"<FRAMESET rows=\"50%,50%,*\" border=0>\r\n",
+                                                                    frame(5, 1),
+                                                                    "     <FRAMESET cols=\"50%,*\">\r\n",
+                                                                    frame(10, 2),
+                                                                    frame(10, 3),
+                                                                    "     </FRAMESET>\r\n",
+                                                                    frame(5, 4),
+                                                                    "</FRAMESET>\r\n"};
   FrameSlots hundred = startingFrames("2 Frame Horizontal");
   hundred[0].height = "100%";
-  QTest::newRow("height typed as 100%")
-      << "2 Frame Horizontal" << hundred
-      << QStringList{"<FRAMESET rows=\"100%,*\" border=0>\r\n", frame(5, 1), frame(5, 2), "</FRAMESET>\r\n"};
+  QTest::newRow("height typed as 100%") << "2 Frame Horizontal" << hundred
+                                        << QStringList{"<FRAMESET rows=\"100%,*\" border=0>\r\n", frame(5, 1),
+                                                       frame(5, 2), "</FRAMESET>\r\n"};
   QTest::newRow("start text") << "Click here to begin -->" << startingFrames("3 Frame") << QStringList{};
   QTest::newRow("layout name in other case") << "3 frame" << startingFrames("3 Frame") << QStringList{};
 }
@@ -235,13 +250,25 @@ void TableFrameListBuildersTest::frameUrl_data() {
   QTest::addColumn<QString>("document");
   QTest::addColumn<QString>("paneFolder");
   QTest::addColumn<QString>("url");
-  QTest::newRow("beside the document") << "C:\\Web\\Site\\Top.HTM" << "C:\\web\\site\\index.html" << "" << "top.htm";
-  QTest::newRow("below the document") << "C:\\web\\site\\Pages\\Menu.htm" << "C:\\web\\site\\index.html" << ""
+  QTest::newRow("beside the document") << "C:\\Web\\Site\\Top.HTM"
+                                       << "C:\\web\\site\\index.html"
+                                       << ""
+                                       << "top.htm";
+  QTest::newRow("below the document") << "C:\\web\\site\\Pages\\Menu.htm"
+                                      << "C:\\web\\site\\index.html"
+                                      << ""
                                       << "pages/menu.htm";
-  QTest::newRow("another drive") << "D:\\Pics\\Menu.HTM" << "C:\\web\\site\\index.html" << "" << "d:/pics/menu.htm";
-  QTest::newRow("quoted name with a blank") << "\"C:\\web\\site\\My Page.htm\"" << "C:\\web\\site\\index.html" << ""
+  QTest::newRow("another drive") << "D:\\Pics\\Menu.HTM"
+                                 << "C:\\web\\site\\index.html"
+                                 << ""
+                                 << "d:/pics/menu.htm";
+  QTest::newRow("quoted name with a blank") << "\"C:\\web\\site\\My Page.htm\""
+                                            << "C:\\web\\site\\index.html"
+                                            << ""
                                             << "my page.htm";
-  QTest::newRow("untitled document: the pane's folder") << "/home/u/Site/Sub/A.htm" << "" << "/home/u/Site"
+  QTest::newRow("untitled document: the pane's folder") << "/home/u/Site/Sub/A.htm"
+                                                        << ""
+                                                        << "/home/u/Site"
                                                         << "sub/a.htm";
 }
 
@@ -259,21 +286,27 @@ void TableFrameListBuildersTest::lists_data() {
   QTest::addColumn<QStringList>("items");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("error");
-  QTest::newRow("ordered at its defaults") << "OL" << 0 << "1" << QStringList{} << "<OL>\r\n\t<LI>\r\n</OL>\r\n" << "";
+  QTest::newRow("ordered at its defaults") << "OL" << 0 << "1" << QStringList{} << "<OL>\r\n\t<LI>\r\n</OL>\r\n"
+                                           << "";
   QTest::newRow("ordered small roman") << "OL" << 4 << "2" << QStringList{"x", "y"}
-                                       << "<OL type=i>\r\n\t<LI>x\r\n\t<LI>y\r\n</OL>\r\n" << "";
-  QTest::newRow("ordered capital letters") << "OL" << 1 << "1" << QStringList{"<B>x</B>"}
-                                           << "<OL type=A>\r\n\t<LI><B>x</B>\r\n</OL>\r\n" << "";
-  QTest::newRow("ordered count 0") << "OL" << 0 << "0" << QStringList{"x"} << "<OL>\r\n</OL>\r\n" << "";
+                                       << "<OL type=i>\r\n\t<LI>x\r\n\t<LI>y\r\n</OL>\r\n"
+                                       << "";
+  QTest::newRow("ordered capital letters")
+      << "OL" << 1 << "1" << QStringList{"<B>x</B>"} << "<OL type=A>\r\n\t<LI><B>x</B>\r\n</OL>\r\n"
+      << "";
+  QTest::newRow("ordered count 0") << "OL" << 0 << "0" << QStringList{"x"} << "<OL>\r\n</OL>\r\n"
+                                   << "";
   QTest::newRow("ordered bad count") << "OL" << 2 << "two" << QStringList{"x"} << "<OL type=a>\r\n"
                                      << "'two' is not a valid integer value";
   QTest::newRow("unordered disc, items beyond the grid empty")
       << "UL" << int(BulletType::Disc) << "3" << QStringList{"a"} << "<UL>\r\n\t<LI>a\r\n\t<LI>\r\n\t<LI>\r\n</UL>\r\n"
       << "";
   QTest::newRow("unordered square") << "UL" << int(BulletType::Square) << "1" << QStringList{"s"}
-                                    << "<UL type=square>\r\n\t<LI>s\r\n</UL>\r\n" << "";
-  QTest::newRow("unordered circle count 0") << "UL" << int(BulletType::Circle) << "0" << QStringList{}
-                                            << "<UL type=circle>\r\n</UL>\r\n" << "";
+                                    << "<UL type=square>\r\n\t<LI>s\r\n</UL>\r\n"
+                                    << "";
+  QTest::newRow("unordered circle count 0")
+      << "UL" << int(BulletType::Circle) << "0" << QStringList{} << "<UL type=circle>\r\n</UL>\r\n"
+      << "";
   QTest::newRow("unordered empty count") << "UL" << int(BulletType::Disc) << "" << QStringList{} << "<UL>\r\n"
                                          << "'' is not a valid integer value";
 }
@@ -283,8 +316,8 @@ void TableFrameListBuildersTest::lists() {
   QFETCH(int, type);
   QFETCH(QString, count);
   QFETCH(QStringList, items);
-  const Pieces pieces = kind == "OL" ? buildOrderedList(type, count, items)
-                                     : buildUnorderedList(BulletType(type), count, items);
+  const Pieces pieces =
+      kind == "OL" ? buildOrderedList(type, count, items) : buildUnorderedList(BulletType(type), count, items);
   QTEST(joined(pieces), "text");
   QTEST(pieces.error, "error");
 }

@@ -12,6 +12,9 @@
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 // A dialog step that fills the setup dialog and presses OK (or Cancel).
 DialogQueue::Step fillSetup(const QString& number, const QString& caption, const QString& open, const QString& close,
@@ -34,9 +37,7 @@ class CustomButtonsTest : public QObject {
   std::unique_ptr<TForm1> form;
 
   QString iniPath() const { return dir->filePath("orvane.ini"); }
-  QString ini(const QString& key) const {
-    return TIniFile(iniPath()).ReadString("CustomButton", key, "<missing>");
-  }
+  QString ini(const QString& key) const { return TIniFile(iniPath()).ReadString("CustomButton", key, "<missing>"); }
   QToolButton* button(int n) const { return form->findChild<QToolButton*>("sbC" + QString::number(n)); }
   void setup(DialogQueue::Step step) {
     DialogQueue queue;

@@ -16,12 +16,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "editor/window/ExternalFileDrops.h"
+#include "editor/window/Areas.h"
 #include "editor/window/CrashRecovery.h"
 #include "editor/window/DiskWatch.h"
 #include "editor/window/DocumentStatusMarks.h"
+#include "editor/window/ExternalFileDrops.h"
 #include "editor/window/MenuKeys.h"
-#include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TPlusMemoPrinter.h"
@@ -29,6 +29,9 @@
 #include "tests/support/FakeShell.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 
@@ -283,8 +286,8 @@ void DesktopHabitsTest::filesDroppedFromAFileManager_data() {
 void DesktopHabitsTest::filesDroppedFromAFileManager() {
   QFETCH(QString, target);
   new ExternalFileDrops(m_form);
-  QWidget* widget = target == "tabbar" ? static_cast<QWidget*>(m_form->pgcEdit->tabBar())
-                                       : m_form->findChild<QWidget*>(target);
+  QWidget* widget =
+      target == "tabbar" ? static_cast<QWidget*>(m_form->pgcEdit->tabBar()) : m_form->findChild<QWidget*>(target);
   QVERIFY(widget);
   const QString a = makeFile("a.html", "AAA");
   const QString b = makeFile("sub/b.txt", "BBB");
@@ -310,8 +313,8 @@ void DesktopHabitsTest::filesDroppedFromAFileManager() {
   QApplication::sendEvent(m_form, &again);
   QDropEvent secondDrop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(m_form, &secondDrop);
-  QCOMPARE(m_ui->texts("message"), (QStringList{"A file named \"a.html\" is already open.",
-                                                "A file named \"b.txt\" is already open."}));
+  QCOMPARE(m_ui->texts("message"),
+           (QStringList{"A file named \"a.html\" is already open.", "A file named \"b.txt\" is already open."}));
   QCOMPARE(m_form->NumberTabsVisible(), 2);
 
   // A drag without local files is not taken.

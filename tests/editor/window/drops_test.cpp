@@ -17,6 +17,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 // A GIF header of `width` x `height` with a two-colour table and one image descriptor.
 QByteArray gifOfSize(int width, int height) {
@@ -244,8 +247,10 @@ private slots:
   void largePicturesAreMeasuredFromTheirHeaders_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("jpeg") << "big.jpg" << QByteArray("one <IMG src=\"img/big.jpg\" width=8000 height=6000 border=0>word two");
-    QTest::newRow("bmp") << "big.bmp" << QByteArray("one <IMG src=\"img/big.bmp\" width=12000 height=9000 border=0>word two");
+    QTest::newRow("jpeg") << "big.jpg"
+                          << QByteArray("one <IMG src=\"img/big.jpg\" width=8000 height=6000 border=0>word two");
+    QTest::newRow("bmp") << "big.bmp"
+                         << QByteArray("one <IMG src=\"img/big.bmp\" width=12000 height=9000 border=0>word two");
   }
   void largePicturesAreMeasuredFromTheirHeaders() {
     QFETCH(QString, name);

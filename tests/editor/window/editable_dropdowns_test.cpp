@@ -23,6 +23,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 SharedColorChooser chooser;
 
@@ -60,9 +63,15 @@ class EditableDropDownsTest : public QObject {
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), typed);
     switch (leave) {
-      case Leave::Tab: QTest::keyClick(box->lineEdit(), Qt::Key_Tab); break;
-      case Leave::Enter: QTest::keyClick(box->lineEdit(), Qt::Key_Return); break;
-      case Leave::Click: QTest::mouseClick(elsewhere, Qt::LeftButton); break;
+      case Leave::Tab:
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        break;
+      case Leave::Enter:
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        break;
+      case Leave::Click:
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        break;
     }
     if (leave != Leave::Enter) QTRY_VERIFY(!box->hasFocus());
   }
@@ -73,20 +82,48 @@ private slots:
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Leave>("leave");
-    QTest::newRow("table align, upper case, Tab") << "TDlgTable" << "CBAlign" << "CENTER" << Leave::Tab;
-    QTest::newRow("table align, a prefix, Enter") << "TDlgTable" << "CBAlign" << "c" << Leave::Enter;
-    QTest::newRow("table valign, a prefix, click away") << "TDlgTable" << "CBVAlign" << "mid" << Leave::Click;
-    QTest::newRow("rule align, lower case") << "TDlgHR" << "CBAlign" << "center" << Leave::Tab;
-    QTest::newRow("rule align, Enter") << "TDlgHR" << "CBAlign" << "right" << Leave::Enter;
-    QTest::newRow("marquee align") << "TDlgMarquee" << "ComboAlign" << "top" << Leave::Tab;
-    QTest::newRow("form method") << "TdlgForm" << "cbFormMethod" << "POST" << Leave::Enter;
-    QTest::newRow("frame layout") << "TDlgFrame" << "CBox1" << "2 frame vertical" << Leave::Tab;
-    QTest::newRow("frame scrolling") << "TDlgFrame" << "CBF1Scroll" << "yes" << Leave::Tab;
-    QTest::newRow("frame width, a prefix") << "TDlgFrame" << "CBF1Width" << "1" << Leave::Click;
-    QTest::newRow("style text align") << "TdlgStyType" << "cbStyTextAlign" << "Center" << Leave::Tab;
-    QTest::newRow("style font weight") << "TdlgStyType" << "CBFontWeight" << "BOLD" << Leave::Enter;
-    QTest::newRow("style picture wrap") << "TdlgStyImage" << "cbStyImgWrap" << "Left" << Leave::Tab;
-    QTest::newRow("custom button number, a prefix") << "TdlgCustom" << "cbButtonNumber" << "1" << Leave::Tab;
+    QTest::newRow("table align, upper case, Tab") << "TDlgTable"
+                                                  << "CBAlign"
+                                                  << "CENTER" << Leave::Tab;
+    QTest::newRow("table align, a prefix, Enter") << "TDlgTable"
+                                                  << "CBAlign"
+                                                  << "c" << Leave::Enter;
+    QTest::newRow("table valign, a prefix, click away") << "TDlgTable"
+                                                        << "CBVAlign"
+                                                        << "mid" << Leave::Click;
+    QTest::newRow("rule align, lower case") << "TDlgHR"
+                                            << "CBAlign"
+                                            << "center" << Leave::Tab;
+    QTest::newRow("rule align, Enter") << "TDlgHR"
+                                       << "CBAlign"
+                                       << "right" << Leave::Enter;
+    QTest::newRow("marquee align") << "TDlgMarquee"
+                                   << "ComboAlign"
+                                   << "top" << Leave::Tab;
+    QTest::newRow("form method") << "TdlgForm"
+                                 << "cbFormMethod"
+                                 << "POST" << Leave::Enter;
+    QTest::newRow("frame layout") << "TDlgFrame"
+                                  << "CBox1"
+                                  << "2 frame vertical" << Leave::Tab;
+    QTest::newRow("frame scrolling") << "TDlgFrame"
+                                     << "CBF1Scroll"
+                                     << "yes" << Leave::Tab;
+    QTest::newRow("frame width, a prefix") << "TDlgFrame"
+                                           << "CBF1Width"
+                                           << "1" << Leave::Click;
+    QTest::newRow("style text align") << "TdlgStyType"
+                                      << "cbStyTextAlign"
+                                      << "Center" << Leave::Tab;
+    QTest::newRow("style font weight") << "TdlgStyType"
+                                       << "CBFontWeight"
+                                       << "BOLD" << Leave::Enter;
+    QTest::newRow("style picture wrap") << "TdlgStyImage"
+                                        << "cbStyImgWrap"
+                                        << "Left" << Leave::Tab;
+    QTest::newRow("custom button number, a prefix") << "TdlgCustom"
+                                                    << "cbButtonNumber"
+                                                    << "1" << Leave::Tab;
   }
 
   void typedTextStaysAsTyped() {

@@ -1,5 +1,7 @@
 // The Edit menu's enabling, the clipboard commands, undo and redo, and the highlighter
 // choice per document slot.
+#include <Qsci/qscilexer.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -9,12 +11,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <Qsci/qscilexer.h>
 
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 // The colour Scintilla shows at `position`, as 0xBBGGRR.
@@ -212,36 +216,51 @@ void EditCommandsTest::highlighterColours_data() {
   // HTML
   QTest::newRow("html comment gray") << false << QByteArray("<!-- c -->") << 5 << 0x808080 << -1 << false << false;
   QTest::newRow("html bracket bold blue") << false << QByteArray("<B>x</B>") << 0 << 0xFF0000 << -1 << true << false;
-  QTest::newRow("html closing bracket bold blue") << false << QByteArray("<B>x</B>") << 2 << 0xFF0000 << -1 << true << false;
-  QTest::newRow("html end tag slash bold blue") << false << QByteArray("<B>x</B>") << 5 << 0xFF0000 << -1 << true << false;
+  QTest::newRow("html closing bracket bold blue")
+      << false << QByteArray("<B>x</B>") << 2 << 0xFF0000 << -1 << true << false;
+  QTest::newRow("html end tag slash bold blue")
+      << false << QByteArray("<B>x</B>") << 5 << 0xFF0000 << -1 << true << false;
   QTest::newRow("html tag name green") << false << QByteArray("<B>x</B>") << 1 << 0x008000 << -1 << false << false;
   QTest::newRow("html end tag name green") << false << QByteArray("<B>x</B>") << 6 << 0x008000 << -1 << false << false;
   QTest::newRow("html text after a tag") << false << QByteArray("<B>x</B>") << 3 << 0x000000 << -1 << false << false;
-  QTest::newRow("html keyword (entity) bold navy") << false << QByteArray("a &amp; b") << 3 << 0x800000 << -1 << true << false;
-  QTest::newRow("html script tag bold purple") << false << QByteArray("<SCRIPT>var a;</SCRIPT>") << 2 << 0x800080 << -1 << true << false;
-  QTest::newRow("html comment over lines") << false << QByteArray("<!-- a\r\n<B> -->x") << 10 << 0x808080 << -1 << false << false;
+  QTest::newRow("html keyword (entity) bold navy")
+      << false << QByteArray("a &amp; b") << 3 << 0x800000 << -1 << true << false;
+  QTest::newRow("html script tag bold purple")
+      << false << QByteArray("<SCRIPT>var a;</SCRIPT>") << 2 << 0x800080 << -1 << true << false;
+  QTest::newRow("html comment over lines")
+      << false << QByteArray("<!-- a\r\n<B> -->x") << 10 << 0x808080 << -1 << false << false;
   QTest::newRow("html unknown tag red") << false << QByteArray("<ZORK>x") << 2 << 0x0000FF << -1 << false << false;
-  QTest::newRow("html attribute green") << false << QByteArray("<A href=\"u\">") << 4 << 0x008000 << -1 << false << false;
-  QTest::newRow("html attribute value maroon") << false << QByteArray("<A href=\"u\">") << 9 << 0x000080 << -1 << false << false;
-  QTest::newRow("html script content in window text") << false << QByteArray("<SCRIPT>var a;</SCRIPT>") << 12 << 0x000000 << -1 << false << false;
+  QTest::newRow("html attribute green") << false << QByteArray("<A href=\"u\">") << 4 << 0x008000 << -1 << false
+                                        << false;
+  QTest::newRow("html attribute value maroon")
+      << false << QByteArray("<A href=\"u\">") << 9 << 0x000080 << -1 << false << false;
+  QTest::newRow("html script content in window text")
+      << false << QByteArray("<SCRIPT>var a;</SCRIPT>") << 12 << 0x000000 << -1 << false << false;
   // Object Pascal
   QTest::newRow("pascal keyword bold") << true << QByteArray("begin end.") << 1 << -1 << -1 << true << false;
-  QTest::newRow("pascal string black on silver") << true << QByteArray("s := 'abc';") << 7 << 0x000000 << 0xC0C0C0 << false << true;
+  QTest::newRow("pascal string black on silver")
+      << true << QByteArray("s := 'abc';") << 7 << 0x000000 << 0xC0C0C0 << false << true;
   QTest::newRow("pascal line comment blue") << true << QByteArray("// c") << 3 << 0xFF0000 << -1 << false << true;
   QTest::newRow("pascal brace comment navy") << true << QByteArray("{ c }") << 2 << 0x800000 << -1 << false << true;
   QTest::newRow("pascal (* comment green") << true << QByteArray("(* c *)") << 3 << 0x008000 << -1 << false << true;
-  QTest::newRow("pascal directive white on teal") << true << QByteArray("{$R+}") << 2 << 0xFFFFFF << 0x808000 << false << true;
+  QTest::newRow("pascal directive white on teal")
+      << true << QByteArray("{$R+}") << 2 << 0xFFFFFF << 0x808000 << false << true;
   const QByteArray asmBlock("begin asm mov eax, 1 end; end.");
   QTest::newRow("pascal asm instruction bold on yellow") << true << asmBlock << 11 << -1 << 0x00FFFF << true << false;
   QTest::newRow("pascal asm register bold on yellow") << true << asmBlock << 15 << -1 << 0x00FFFF << true << false;
   QTest::newRow("pascal assembler block purple") << true << asmBlock << 19 << 0x800080 << -1 << false << false;
   QTest::newRow("pascal end of asm a keyword") << true << asmBlock << 22 << -1 << 0xFFFFFF << true << false;
-  QTest::newRow("pascal instruction name outside asm plain") << true << QByteArray("mov := 1;") << 1 << 0x000000 << 0xFFFFFF << false << false;
-  QTest::newRow("pascal asm block over lines") << true << QByteArray("asm\r\n  push ebx\r\nend;") << 8 << -1 << 0x00FFFF << true << false;
-  QTest::newRow("pascal comment in asm stays a comment") << true << QByteArray("asm { c } end;") << 6 << 0x800000 << -1 << false << true;
-  QTest::newRow("pascal (*$ directive white on teal") << true << QByteArray("(*$I x*)") << 4 << 0xFFFFFF << 0x808000 << false << true;
+  QTest::newRow("pascal instruction name outside asm plain")
+      << true << QByteArray("mov := 1;") << 1 << 0x000000 << 0xFFFFFF << false << false;
+  QTest::newRow("pascal asm block over lines")
+      << true << QByteArray("asm\r\n  push ebx\r\nend;") << 8 << -1 << 0x00FFFF << true << false;
+  QTest::newRow("pascal comment in asm stays a comment")
+      << true << QByteArray("asm { c } end;") << 6 << 0x800000 << -1 << false << true;
+  QTest::newRow("pascal (*$ directive white on teal")
+      << true << QByteArray("(*$I x*)") << 4 << 0xFFFFFF << 0x808000 << false << true;
   QTest::newRow("pascal hex number red") << true << QByteArray("x := $FF;") << 6 << 0x0000FF << -1 << false << false;
-  QTest::newRow("pascal brace comment over lines") << true << QByteArray("{ a\r\nb } x") << 5 << 0x800000 << -1 << false << true;
+  QTest::newRow("pascal brace comment over lines")
+      << true << QByteArray("{ a\r\nb } x") << 5 << 0x800000 << -1 << false << true;
   QTest::newRow("pascal number red") << true << QByteArray("x := 42;") << 6 << 0x0000FF << -1 << false << false;
 }
 

@@ -22,28 +22,15 @@
 #include "platform/AppError.h"
 #include "platform/FileSystemControls.h"
 #include "platform/RadioGroup.h"
+#include "tests/support/Controls.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
-
-template <typename T>
-T* child(QObject& parent, const char* name) {
-  T* w = parent.findChild<T*>(QLatin1String(name));
-  if (!w) qWarning("no control %s", name);
-  return w;
-}
-
-int pressOk(QDialog& d) {
-  QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);
-  return d.result();
-}
-
-int pressCancel(QDialog& d) {
-  QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
-  return d.result();
-}
 
 void setText(QDialog& d, const char* name, const QString& text) { child<QLineEdit>(d, name)->setText(text); }
 

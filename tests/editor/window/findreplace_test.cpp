@@ -7,12 +7,15 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "editor/workspace/cFindDialog.h"
-#include "editor/workspace/cReplaceDialog.h"
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
+#include "editor/workspace/cFindDialog.h"
+#include "editor/workspace/cReplaceDialog.h"
 #include "platform/RadioGroup.h"
 #include "tests/support/FakeUi.h"
+
+using namespace platform;
+using namespace orvane;
 
 class FindReplaceTest : public QObject {
   Q_OBJECT
@@ -84,9 +87,12 @@ void FindReplaceTest::findThroughDialog_data() {
   QTest::addColumn<bool>("wholeWord");
   QTest::addColumn<int>("selStart");
   QTest::addColumn<int>("selLength");
-  QTest::newRow("down: caret right in front of cat") << QByteArray("a cat cat") << 2 << 0 << "cat" << true << false << 5 << -3;
-  QTest::newRow("up: from behind a selection made upwards") << QByteArray("cat cat cat") << 8 << 3 << "cat" << false << false << 4 << 3;
-  QTest::newRow("whole word skips concatenate") << QByteArray("concatenate cat") << 0 << 0 << "cat" << true << true << 15 << -3;
+  QTest::newRow("down: caret right in front of cat")
+      << QByteArray("a cat cat") << 2 << 0 << "cat" << true << false << 5 << -3;
+  QTest::newRow("up: from behind a selection made upwards")
+      << QByteArray("cat cat cat") << 8 << 3 << "cat" << false << false << 4 << 3;
+  QTest::newRow("whole word skips concatenate")
+      << QByteArray("concatenate cat") << 0 << 0 << "cat" << true << true << 15 << -3;
 }
 
 void FindReplaceTest::findThroughDialog() {
@@ -146,9 +152,11 @@ void FindReplaceTest::replace_data() {
   QTest::addColumn<QString>("what");
   QTest::addColumn<bool>("matchCase");
   QTest::addColumn<QByteArray>("after");
-  QTest::newRow("selection Cat, search cAT, match case on") << QByteArray("a Cat b") << 2 << 3 << "cAT" << true << QByteArray("a dog b");
+  QTest::newRow("selection Cat, search cAT, match case on")
+      << QByteArray("a Cat b") << 2 << 3 << "cAT" << true << QByteArray("a dog b");
   QTest::newRow("backward selection") << QByteArray("a cat b") << 5 << -3 << "cat" << false << QByteArray("a dog b");
-  QTest::newRow("selection is not the search text") << QByteArray("a cab b") << 2 << 3 << "cat" << false << QByteArray("a cab b");
+  QTest::newRow("selection is not the search text")
+      << QByteArray("a cab b") << 2 << 3 << "cat" << false << QByteArray("a cab b");
   QTest::newRow("nothing selected") << QByteArray("a cat b") << 2 << 0 << "cat" << false << QByteArray("a cat b");
 }
 
@@ -181,12 +189,16 @@ void FindReplaceTest::replaceAll_data() {
   QTest::addColumn<bool>("wholeWord");
   QTest::addColumn<QByteArray>("after");
   QTest::addColumn<int>("caret");
-  QTest::newRow("a by aa from the start") << QByteArray("aaa") << 0 << 0 << "a" << "aa" << false << QByteArray("aaaaaa") << 6;
-  QTest::newRow("a by aa from the middle") << QByteArray("aaa") << 1 << 0 << "a" << "aa" << false << QByteArray("aaaaa") << 5;
-  QTest::newRow("the selection first, then behind it")
-      << QByteArray("cat x cat y cat") << 9 << -3 << "cat" << "dog" << false << QByteArray("cat x dog y dog") << 15;
-  QTest::newRow("whole words") << QByteArray("cat concat cat") << 0 << 0 << "cat" << "dog" << true << QByteArray("dog concat dog") << 14;
-  QTest::newRow("nothing to replace") << QByteArray("abc") << 1 << 0 << "x" << "y" << false << QByteArray("abc") << 1;
+  QTest::newRow("a by aa from the start") << QByteArray("aaa") << 0 << 0 << "a"
+                                          << "aa" << false << QByteArray("aaaaaa") << 6;
+  QTest::newRow("a by aa from the middle") << QByteArray("aaa") << 1 << 0 << "a"
+                                           << "aa" << false << QByteArray("aaaaa") << 5;
+  QTest::newRow("the selection first, then behind it") << QByteArray("cat x cat y cat") << 9 << -3 << "cat"
+                                                       << "dog" << false << QByteArray("cat x dog y dog") << 15;
+  QTest::newRow("whole words") << QByteArray("cat concat cat") << 0 << 0 << "cat"
+                               << "dog" << true << QByteArray("dog concat dog") << 14;
+  QTest::newRow("nothing to replace") << QByteArray("abc") << 1 << 0 << "x"
+                                      << "y" << false << QByteArray("abc") << 1;
 }
 
 void FindReplaceTest::replaceAll() {

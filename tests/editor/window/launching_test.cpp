@@ -26,6 +26,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 Q_DECLARE_METATYPE(SyntheticKey)
 
 namespace {
@@ -353,7 +356,8 @@ private slots:
         viewer.htmlLite1->setFocus();
         QTest::keyClick(viewer.htmlLite1, Qt::Key_Tab);
         QTest::keyClick(viewer.htmlLite1, Qt::Key_Return);
-        captions << QDir::fromNativeSeparators(viewer.windowTitle()) << viewer.htmlLite1->toPlainText().section(' ', 0, 1);
+        captions << QDir::fromNativeSeparators(viewer.windowTitle())
+                 << viewer.htmlLite1->toPlainText().section(' ', 0, 1);
       };
       captions << viewer.windowTitle();
       followFirstLink();
@@ -362,8 +366,7 @@ private slots:
     });
     action("mmiQuickView")->trigger();
     QCOMPARE(queue.unexpected, 0);
-    QCOMPARE(captions,
-             (QStringList{site + "/a.html", site + "/b.html", "Page B", site + "/sub/c.html", "Page C"}));
+    QCOMPARE(captions, (QStringList{site + "/a.html", site + "/b.html", "Page B", site + "/sub/c.html", "Page C"}));
     QVERIFY(fakeUi->shown.isEmpty());
   }
 

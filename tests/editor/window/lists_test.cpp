@@ -15,6 +15,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 Q_DECLARE_METATYPE(ListInsertion)
 
 class ListsTest : public QObject {
@@ -96,18 +99,27 @@ private slots:
     QTest::addColumn<ListInsertion>("tag");
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("character");
-    QTest::newRow("pair") << "<P>..</P>" << ListInsertion{true, "<P>", "</P>"} << " <P>..</P>" << "";
-    QTest::newRow("single tag") << "<BR>" << ListInsertion{false, "<BR>", ""} << " <BR>" << "";
-    QTest::newRow("three dots") << "<I>...</I>" << ListInsertion{true, "<I>.", "</I>"} << " <I>...</I>" << "";
-    QTest::newRow("last of two pairs") << "a..b..c" << ListInsertion{true, "a..b", "c"} << " a..b..c" << "";
-    QTest::newRow("dots at the end") << "x.." << ListInsertion{true, "x", ""} << " x.." << "";
-    QTest::newRow("attribute") << "align=" << ListInsertion{false, "align=", ""} << " align=" << "";
-    QTest::newRow("entity") << "&amp; ampersand" << ListInsertion{false, "&amp; ampersand", ""}
-                            << " &amp; ampersand" << "&amp;";
+    QTest::newRow("pair") << "<P>..</P>" << ListInsertion{true, "<P>", "</P>"} << " <P>..</P>"
+                          << "";
+    QTest::newRow("single tag") << "<BR>" << ListInsertion{false, "<BR>", ""} << " <BR>"
+                                << "";
+    QTest::newRow("three dots") << "<I>...</I>" << ListInsertion{true, "<I>.", "</I>"} << " <I>...</I>"
+                                << "";
+    QTest::newRow("last of two pairs") << "a..b..c" << ListInsertion{true, "a..b", "c"} << " a..b..c"
+                                       << "";
+    QTest::newRow("dots at the end") << "x.." << ListInsertion{true, "x", ""} << " x.."
+                                     << "";
+    QTest::newRow("attribute") << "align=" << ListInsertion{false, "align=", ""} << " align="
+                               << "";
+    QTest::newRow("entity") << "&amp; ampersand" << ListInsertion{false, "&amp; ampersand", ""} << " &amp; ampersand"
+                            << "&amp;";
     QTest::newRow("entity, two blanks") << "&lt; less than" << ListInsertion{false, "&lt; less than", ""}
-                                        << " &lt; less than" << "&lt;";
-    QTest::newRow("entity without blank") << "&copy;" << ListInsertion{false, "&copy;", ""} << " &copy;" << "";
-    QTest::newRow("empty") << "" << ListInsertion{false, "", ""} << " " << "";
+                                        << " &lt; less than"
+                                        << "&lt;";
+    QTest::newRow("entity without blank") << "&copy;" << ListInsertion{false, "&copy;", ""} << " &copy;"
+                                          << "";
+    QTest::newRow("empty") << "" << ListInsertion{false, "", ""} << " "
+                           << "";
   }
   void entryInsertions() {
     QFETCH(QString, entry);
@@ -223,9 +235,9 @@ private slots:
     QVERIFY(writeFileBytes(dir->filePath("orvane.ini"), "[CustomButton]\r\nCaption2=Em\r\nC2Open=<EM>\r\n"));
     form = std::make_unique<TForm1>(dir->path());
     const QString folder = form->AppPath;
-    QCOMPARE(fakeUi->texts("error"), (QStringList{"Cannot open file " + folder + "tag.lst",
-                                                  "Cannot open file " + folder + "tag.lst",
-                                                  "Cannot open file " + folder + "spc.lst"}));
+    QCOMPARE(fakeUi->texts("error"),
+             (QStringList{"Cannot open file " + folder + "tag.lst", "Cannot open file " + folder + "tag.lst",
+                          "Cannot open file " + folder + "spc.lst"}));
     QCOMPARE(form->tagList().cbTagList1->count(), 0);
     QCOMPARE(form->tagList().DlgTagandAttrib->ListBoxTags->count(), 0);
     QCOMPARE(form->tagList().DlgTagandAttrib->ListBoxSC->count(), 0);

@@ -2,8 +2,8 @@
 // mean their command, dialogs wide enough for their captions, the starting state of the frame,
 // table and font dialogs, and the help text that tells the keys and the settings kept.
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHelpEvent>
@@ -32,6 +32,9 @@
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 SharedColorChooser chooser;
@@ -81,10 +84,18 @@ private slots:
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("style block") << "tsStyleSheets" << "sbStyle" << "<STYLE>..</STYLE>";
-    QTest::newRow("right justify") << "tsStandard" << "sbRight" << "Right Justify ( <P align=right>..</P>";
-    QTest::newRow("ordered list") << "tsLists" << "sbOL" << "<OL>..</OL>";
-    QTest::newRow("two lines") << "tsStyleSheets" << "sbStyleDiv" << "<DIV class=\"XXX\">..</DIV>";
+    QTest::newRow("style block") << "tsStyleSheets"
+                                 << "sbStyle"
+                                 << "<STYLE>..</STYLE>";
+    QTest::newRow("right justify") << "tsStandard"
+                                   << "sbRight"
+                                   << "Right Justify ( <P align=right>..</P>";
+    QTest::newRow("ordered list") << "tsLists"
+                                  << "sbOL"
+                                  << "<OL>..</OL>";
+    QTest::newRow("two lines") << "tsStyleSheets"
+                               << "sbStyleDiv"
+                               << "<DIV class=\"XXX\">..</DIV>";
   }
   void hintsShowTheirMarkUpLiterally() {
     QFETCH(QString, page);
@@ -230,8 +241,12 @@ private slots:
     QTest::addColumn<QString>("dialogName");
     QTest::addColumn<QString>("listName");
     QTest::addColumn<QString>("familyBox");
-    QTest::newRow("font dialog") << "TDlgFont" << "cbFontSelect" << "edtFont";
-    QTest::newRow("style rule") << "TdlgStyType" << "CBSelectFont" << "EditFontFamily";
+    QTest::newRow("font dialog") << "TDlgFont"
+                                 << "cbFontSelect"
+                                 << "edtFont";
+    QTest::newRow("style rule") << "TdlgStyType"
+                                << "CBSelectFont"
+                                << "EditFontFamily";
   }
   void fontListsStartEmptyAndTakeTheFirstFont() {
     QFETCH(QString, dialogName);

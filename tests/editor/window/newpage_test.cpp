@@ -8,13 +8,17 @@
 #include <QtTest>
 
 #include "editor/dialogs/DialogParts.h"
-#include "editor/workspace/cdlgNew.h"
 #include "editor/window/corvane.h"
+#include "editor/workspace/cdlgNew.h"
 #include "platform/FileSystemControls.h"
 #include "platform/RadioGroup.h"
+#include "tests/support/Controls.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 
@@ -25,20 +29,13 @@ const QByteArray kDefaultSkeleton =
 // What follows the caret after a skeleton: the rest of its middle empty line and below.
 const QByteArray kBehindCaret = "\r\n\r\n</BODY>\r\n</HTML>\r\n";
 
-template <typename T>
-T* child(QDialog& d, const char* name) {
-  T* w = d.findChild<T*>(QLatin1String(name));
-  if (!w) qWarning("no control %s", name);
-  return w;
-}
-
 // A dialog step that sets the name and folder texts and presses OK.
 DialogQueue::Step answer(const QString& directory, const QString& fileName, int fileType = 0) {
   return [=](QDialog& d) {
     child<QLineEdit>(d, "edtDirectory")->setText(directory);
     child<QLineEdit>(d, "edtFileName")->setText(fileName);
     child<RadioGroup>(d, "rgFileType")->setItemIndex(fileType);
-    QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    pressOk(d, "OKBtn");
     return d.result();
   };
 }
@@ -166,7 +163,7 @@ void NewPageTest::emptyFileNameKeepsDialogOpen() {
   dialogs.then([&](QDialog& d) {
     child<QLineEdit>(d, "edtTitle")->setText("kept");
     child<QLineEdit>(d, "edtFileName")->clear();
-    QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    pressOk(d, "OKBtn");
     stayedOpen = d.result() != QDialog::Accepted && child<QLineEdit>(d, "edtTitle")->text() == "kept";
     return int(QDialog::Rejected);
   });
@@ -208,7 +205,7 @@ void NewPageTest::tenthDocumentIsRefused() {
 void NewPageTest::cancelChangesNothing() {
   DialogQueue dialogs;
   dialogs.then([](QDialog& d) {
-    QTest::mouseClick(child<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
+    pressCancel(d, "CancelBtn");
     return d.result();
   });
   m_form->mmiNew->trigger();
@@ -219,8 +216,8 @@ void NewPageTest::cancelChangesNothing() {
 
 void NewPageTest::colourSquaresUseSharedChooser() {
   m_form->ColorDialog1.color = rgbToTColor(1, 2, 3);
-  m_ui->colors.enqueue(QColor(0, 128, 0));   // background: green
-  m_ui->colors.enqueue(std::nullopt);        // text: cancelled, stays black
+  m_ui->colors.enqueue(QColor(0, 128, 0));         // background: green
+  m_ui->colors.enqueue(std::nullopt);              // text: cancelled, stays black
   m_ui->colors.enqueue(QColor(0x40, 0x80, 0xFF));  // active link
   QColor firstInitial, secondInitial;
   DialogQueue dialogs;

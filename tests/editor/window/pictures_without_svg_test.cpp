@@ -10,6 +10,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 class PicturesWithoutSvgTest : public QObject {
   Q_OBJECT
 private slots:

@@ -12,6 +12,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 namespace {
 QString pdfText(const QString& pdf) {
   QProcess p;

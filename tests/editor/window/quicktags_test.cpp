@@ -10,6 +10,9 @@
 #include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 
+using namespace platform;
+using namespace orvane;
+
 class QuickTagsTest : public QObject {
   Q_OBJECT
 private slots:
@@ -37,8 +40,7 @@ private:
 namespace {
 
 // Which button opens each popup menu.
-const QHash<QString, QString> kMenuButton = {
-    {"pmClear", "sbClear"}, {"pmAlign", "sbAlign"}, {"pmTarget", "sbTarget"}};
+const QHash<QString, QString> kMenuButton = {{"pmClear", "sbClear"}, {"pmAlign", "sbAlign"}, {"pmTarget", "sbTarget"}};
 
 QString ownerMenu(const QString& item) {
   if (item.startsWith("pmiClear") || item == "Cancel1") return "pmClear";
@@ -165,14 +167,24 @@ void QuickTagsTest::textCommand_data() {
     const QByteArray name = "pmiClear" + QByteArray(side).replace(0, 1, QByteArray(1, char(side[0] - 32)));
     one(name.constData(), text.constData(), nullptr, text.constData());
   }
-  const std::pair<const char*, const char*> align[] = {
-      {"pmiALeft", "align=\"left\""},       {"pmiACenter", "align=\"center\""},  {"pmiARight", "align=\"right\""},
-      {"pmiATop", "align=\"top\""},         {"pmiAMiddle", "align=\"middle\""},  {"pmiABottom", "align=\"bottom\""},
-      {"pmiVATop", "valign=\"top\""},       {"pmiVAMiddle", "valign=\"middle\""}, {"pmiVABottom", "valign=\"bottom\""},
-      {"pmiTargetNew", "target=\"_new\""},  {"pmiTargetTop", "target=\"_top\""}, {"pmiTargetSelf", "target=\"_self\""},
-      {"pmiTargetParent", "target=\"_parent\""}, {"pmiFrame1", "target=\"Frame1\""},
-      {"pmiFrame2", "target=\"Frame2\""},   {"pmiFrame3", "target=\"Frame3\""},  {"pmiFrame4", "target=\"Frame4\""},
-      {"pmiTarget", "target="}};
+  const std::pair<const char*, const char*> align[] = {{"pmiALeft", "align=\"left\""},
+                                                       {"pmiACenter", "align=\"center\""},
+                                                       {"pmiARight", "align=\"right\""},
+                                                       {"pmiATop", "align=\"top\""},
+                                                       {"pmiAMiddle", "align=\"middle\""},
+                                                       {"pmiABottom", "align=\"bottom\""},
+                                                       {"pmiVATop", "valign=\"top\""},
+                                                       {"pmiVAMiddle", "valign=\"middle\""},
+                                                       {"pmiVABottom", "valign=\"bottom\""},
+                                                       {"pmiTargetNew", "target=\"_new\""},
+                                                       {"pmiTargetTop", "target=\"_top\""},
+                                                       {"pmiTargetSelf", "target=\"_self\""},
+                                                       {"pmiTargetParent", "target=\"_parent\""},
+                                                       {"pmiFrame1", "target=\"Frame1\""},
+                                                       {"pmiFrame2", "target=\"Frame2\""},
+                                                       {"pmiFrame3", "target=\"Frame3\""},
+                                                       {"pmiFrame4", "target=\"Frame4\""},
+                                                       {"pmiTarget", "target="}};
   for (const auto& [item, text] : align) one(item, text, nullptr, (" " + QByteArray(text)).constData());
   // The one attribute item without a blank in front.
   one("pmiBGProp", "bgproperties=\"fixed\"", nullptr, "bgproperties=\"fixed\"");
@@ -245,14 +257,13 @@ void QuickTagsTest::menuItemsInOrder_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("items");
   QTest::newRow("pmClear") << "pmClear" << QStringList{"pmiClearLeft", "pmiClearRight", "pmiClearAll", "Cancel1"};
-  QTest::newRow("pmAlign") << "pmAlign"
-                           << QStringList{"pmiALeft", "pmiACenter", "pmiARight", "pmiATop", "pmiAMiddle",
-                                          "pmiABottom", "pmiVATop", "pmiVAMiddle", "pmiVABottom", "pmiBGProp",
-                                          "pmiCancel"};
+  QTest::newRow("pmAlign") << "pmAlign" << QStringList{"pmiALeft",    "pmiACenter", "pmiARight", "pmiATop",
+                                                       "pmiAMiddle",  "pmiABottom", "pmiVATop",  "pmiVAMiddle",
+                                                       "pmiVABottom", "pmiBGProp",  "pmiCancel"};
   QTest::newRow("pmTarget") << "pmTarget"
-                            << QStringList{"pmiTargetNew", "pmiTargetTop", "pmiTargetSelf", "pmiTargetParent",
-                                           "pmiFrame1", "pmiFrame2", "pmiFrame3", "pmiFrame4", "pmiTarget",
-                                           "pmiTargetCancel"};
+                            << QStringList{"pmiTargetNew", "pmiTargetTop",   "pmiTargetSelf", "pmiTargetParent",
+                                           "pmiFrame1",    "pmiFrame2",      "pmiFrame3",     "pmiFrame4",
+                                           "pmiTarget",    "pmiTargetCancel"};
 }
 
 void QuickTagsTest::menuItemsInOrder() {
@@ -279,12 +290,13 @@ void QuickTagsTest::dialogButtonsArePresent_data() {
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("hint");
-  const char* rows[][3] = {{"tsStandard", "sbHR", "Horizontal Rule"},   {"tsStandard", "sbColor", "Color Selector"},
-                           {"tsStandard", "sbImage", "Image Selector"},  {"tsStandard", "sbLink", "Link"},
-                           {"tsStandard", "sbEMail", "E-Mail Link"},     {"tsFonts", "sbFontSelect", "Font Selector"},
-                           {"tsLists", "sbOrderedList", "Ordered List"}, {"tsLists", "sbUnorderedList", "Unordered List"},
-                           {"tsLists", "sbDefinitionList", "Definition List"},
-                           {"tsTables", "sbTableWiz", "Table Wizard"},   {"tsFrames", "sbFrameWizard", "Frame Wizard"}};
+  const char* rows[][3] = {
+      {"tsStandard", "sbHR", "Horizontal Rule"},          {"tsStandard", "sbColor", "Color Selector"},
+      {"tsStandard", "sbImage", "Image Selector"},        {"tsStandard", "sbLink", "Link"},
+      {"tsStandard", "sbEMail", "E-Mail Link"},           {"tsFonts", "sbFontSelect", "Font Selector"},
+      {"tsLists", "sbOrderedList", "Ordered List"},       {"tsLists", "sbUnorderedList", "Unordered List"},
+      {"tsLists", "sbDefinitionList", "Definition List"}, {"tsTables", "sbTableWiz", "Table Wizard"},
+      {"tsFrames", "sbFrameWizard", "Frame Wizard"}};
   for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }
 

@@ -13,6 +13,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 class SettingsTest : public QObject {
   Q_OBJECT
 private slots:

@@ -14,6 +14,9 @@
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+using namespace orvane;
+
 class SlotsTest : public QObject {
   Q_OBJECT
 private slots:
@@ -343,8 +346,7 @@ void SlotsTest::closeAllAsksFromTheRightAndStopsOnCancel() {
   m_ui->answers.enqueue(Answer::No);
   m_ui->answers.enqueue(Answer::Cancel);
   QVERIFY(!m_form->close());
-  QCOMPARE(m_ui->texts("question"),
-           (QStringList{"c.html has been changed, Save?", "b.html has been changed, Save?"}));
+  QCOMPARE(m_ui->texts("question"), (QStringList{"c.html has been changed, Save?", "b.html has been changed, Save?"}));
   QCOMPARE(visibleCaptions(), (QStringList{"a.html", "b.html"}));
   QVERIFY(m_form->isVisible());
 
@@ -456,9 +458,12 @@ void SlotsTest::commandLineFile() {
 void SlotsTest::commandLineNameIsNoPattern_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("lookAlike");  // what the name matches when read as a pattern
-  QTest::newRow("brackets") << "a[1].html" << "a1.html";
-  QTest::newRow("question mark") << "a?.html" << "a!.html";
-  QTest::newRow("star") << "a*.html" << "a!.html";
+  QTest::newRow("brackets") << "a[1].html"
+                            << "a1.html";
+  QTest::newRow("question mark") << "a?.html"
+                                 << "a!.html";
+  QTest::newRow("star") << "a*.html"
+                        << "a!.html";
 }
 
 void SlotsTest::commandLineNameIsNoPattern() {

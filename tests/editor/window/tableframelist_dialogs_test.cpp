@@ -26,6 +26,9 @@
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 
+using namespace platform;
+using namespace orvane;
+
 Q_DECLARE_METATYPE(Answer)
 
 using Rects = QList<QRect>;  // rectangles 1 to 4; a null rect for a hidden one
@@ -98,7 +101,6 @@ QColor fillOf(const TDlgFrame& d, int n) {
   return r->grab().toImage().pixelColor(r->width() / 2, qMax(1, r->height() / 4));
 }
 
-QComboBox* sizeBox(TDlgFrame& d, const QString& name) { return d.findChild<QComboBox*>(name); }
 }  // namespace
 
 void TableFrameListDialogsTest::initTestCase() {
@@ -161,7 +163,8 @@ void TableFrameListDialogsTest::tableWizardWritesAtTheCaret() {
   });
   run("sbTableWiz", &TablesFramesListsArea::sbTableWizClick);
   const QByteArray table =
-      "<TABLE cellpadding=4 width=80% border=1 align=center>\r\n     <CAPTION>Prices</CAPTION>\r\n<TR>\r\n\t<TD>a</TD>\r\n"
+      "<TABLE cellpadding=4 width=80% border=1 align=center>\r\n     "
+      "<CAPTION>Prices</CAPTION>\r\n<TR>\r\n\t<TD>a</TD>\r\n"
       "\t<TD>b</TD>\r\n</TR>\r\n<TR>\r\n\t<TD>c</TD>\r\n\t<TD>d</TD>\r\n</TR>\r\n</TABLE>\r\n";
   QCOMPARE(queue.seen, QStringList{"TDlgTable"});
   QCOMPARE(m_form->ActiveMemo->bytes(), "a" + table + "b");
@@ -175,9 +178,11 @@ void TableFrameListDialogsTest::tableBadCountOnOk_data() {
   QTest::addColumn<QString>("columns");
   QTest::addColumn<QByteArray>("document");
   QTest::addColumn<QString>("error");
-  QTest::newRow("rows") << "1x" << "1" << QByteArray("<TABLE>\r\n     <CAPTION>C</CAPTION>\r\n")
+  QTest::newRow("rows") << "1x"
+                        << "1" << QByteArray("<TABLE>\r\n     <CAPTION>C</CAPTION>\r\n")
                         << "'1x' is not a valid integer value";
-  QTest::newRow("columns") << "2" << "" << QByteArray("<TABLE>\r\n     <CAPTION>C</CAPTION>\r\n<TR>\r\n")
+  QTest::newRow("columns") << "2"
+                           << "" << QByteArray("<TABLE>\r\n     <CAPTION>C</CAPTION>\r\n<TR>\r\n")
                            << "'' is not a valid integer value";
 }
 
@@ -270,9 +275,12 @@ void TableFrameListDialogsTest::hugeTable_data() {
   QTest::addColumn<Answer>("answer");
   QTest::addColumn<QString>("kind");  // of the box shown
   QTest::addColumn<int>("lines");     // of the document afterwards
-  QTest::newRow("a million rows is refused") << "1000000" << "1" << Answer::Yes << "error" << 0;
-  QTest::newRow("a large table asked, declined") << "8000" << "1" << Answer::No << "confirm" << 0;
-  QTest::newRow("a large table asked, confirmed") << "8000" << "1" << Answer::Yes << "confirm" << 8000 * 3 + 2;
+  QTest::newRow("a million rows is refused") << "1000000"
+                                             << "1" << Answer::Yes << "error" << 0;
+  QTest::newRow("a large table asked, declined") << "8000"
+                                                 << "1" << Answer::No << "confirm" << 0;
+  QTest::newRow("a large table asked, confirmed") << "8000"
+                                                  << "1" << Answer::Yes << "confirm" << 8000 * 3 + 2;
 }
 
 void TableFrameListDialogsTest::hugeTable() {
@@ -405,22 +413,23 @@ void TableFrameListDialogsTest::frameSizeRules_data() {
                                      << Rects{{1, 1, 158, 12}, {1, 13, 158, 106}, {}, {}};
   QTest::newRow("frame 1 width, 2 Frame Vertical")
       << "2 Frame Vertical" << QStringList{"CBF1Width=25%"} << Rects{{1, 1, 32, 118}, {33, 1, 126, 118}, {}, {}};
-  QTest::newRow("frame 2 width, 3 Frame") << "3 Frame" << QStringList{"CBF2Width=70%"}
-                                          << Rects{{1, 1, 158, 24}, {1, 25, 112, 94}, {113, 25, 46, 94}, {}};
-  QTest::newRow("frame 1 height, 3 Frame") << "3 Frame" << QStringList{"CBF1Height=40%"}
-                                           << Rects{{1, 1, 158, 48}, {1, 49, 80, 70}, {81, 49, 78, 70}, {}};
-  QTest::newRow("frame 1 width, 3 Frame Vert")
-      << "3 Frame Vert" << QStringList{"CBF1Width=30%"} << Rects{{1, 1, 48, 118}, {49, 1, 110, 60}, {49, 61, 110, 59}, {}};
-  QTest::newRow("frame 2 height, 3 Frame Vert")
-      << "3 Frame Vert" << QStringList{"CBF2Height=20%"} << Rects{{1, 1, 80, 118}, {81, 1, 79, 24}, {81, 25, 79, 94}, {}};
+  QTest::newRow("frame 2 width, 3 Frame")
+      << "3 Frame" << QStringList{"CBF2Width=70%"} << Rects{{1, 1, 158, 24}, {1, 25, 112, 94}, {113, 25, 46, 94}, {}};
+  QTest::newRow("frame 1 height, 3 Frame")
+      << "3 Frame" << QStringList{"CBF1Height=40%"} << Rects{{1, 1, 158, 48}, {1, 49, 80, 70}, {81, 49, 78, 70}, {}};
+  QTest::newRow("frame 1 width, 3 Frame Vert") << "3 Frame Vert" << QStringList{"CBF1Width=30%"}
+                                               << Rects{{1, 1, 48, 118}, {49, 1, 110, 60}, {49, 61, 110, 59}, {}};
+  QTest::newRow("frame 2 height, 3 Frame Vert") << "3 Frame Vert" << QStringList{"CBF2Height=20%"}
+                                                << Rects{{1, 1, 80, 118}, {81, 1, 79, 24}, {81, 25, 79, 94}, {}};
   QTest::newRow("frame 1 height, 4 Frame")
       << "4 Frame" << QStringList{"CBF1Height=30%"}
       << Rects{{1, 1, 158, 36}, {1, 37, 80, 70}, {81, 37, 78, 70}, {1, 107, 158, 12}};
   QTest::newRow("frame 2 height, 4 Frame")
       << "4 Frame" << QStringList{"CBF2Height=40%"}
       << Rects{{1, 1, 158, 24}, {1, 25, 80, 46}, {81, 25, 78, 46}, {1, 71, 158, 48}};
-  QTest::newRow("frame 2 width, 4 Frame") << "4 Frame" << QStringList{"CBF2Width=10%"}
-                                          << Rects{{1, 1, 158, 24}, {1, 25, 16, 69}, {17, 25, 142, 69}, {1, 94, 158, 25}};
+  QTest::newRow("frame 2 width, 4 Frame")
+      << "4 Frame" << QStringList{"CBF2Width=10%"}
+      << Rects{{1, 1, 158, 24}, {1, 25, 16, 69}, {17, 25, 142, 69}, {1, 94, 158, 25}};
   QTest::newRow("frame 1 width, 4 Frame Vert")
       << "4 Frame Vert" << QStringList{"CBF1Width=30%"}
       << Rects{{1, 1, 48, 60}, {1, 61, 48, 58}, {49, 1, 110, 60}, {49, 61, 110, 58}};
@@ -431,8 +440,9 @@ void TableFrameListDialogsTest::frameSizeRules_data() {
       << "4 Frame Vert" << QStringList{"CBF3Height=70%"}
       << Rects{{1, 1, 80, 60}, {1, 61, 80, 58}, {81, 1, 78, 84}, {81, 85, 78, 34}};
   // Frame 4 keeps the height it had when "4 Frame" docks it again.
-  QTest::newRow("frame 4 keeps its height") << "4 Frame" << QStringList{"CBF1Height=30%", "CBox1=4 Frame"}
-                                            << Rects{{1, 1, 158, 24}, {1, 25, 80, 82}, {81, 25, 78, 82}, {1, 107, 158, 12}};
+  QTest::newRow("frame 4 keeps its height")
+      << "4 Frame" << QStringList{"CBF1Height=30%", "CBox1=4 Frame"}
+      << Rects{{1, 1, 158, 24}, {1, 25, 80, 82}, {81, 25, 78, 82}, {1, 107, 158, 12}};
 }
 
 void TableFrameListDialogsTest::frameSizeRules() {
@@ -444,8 +454,10 @@ void TableFrameListDialogsTest::frameSizeRules() {
     const QStringList parts = change.split('=');
     QComboBox* box = d->findChild<QComboBox*>(parts[0]);
     QVERIFY(box && box->isEnabled());
-    if (box == d->CBox1) emit box->activated(box->findText(parts[1]));  // picked again from the list
-    else box->setCurrentText(parts[1]);
+    if (box == d->CBox1)
+      emit box->activated(box->findText(parts[1]));  // picked again from the list
+    else
+      box->setCurrentText(parts[1]);
     QCOMPARE(box->currentText(), parts[1]);
   }
   QTEST(previewRects(*d), "rects");
@@ -462,7 +474,8 @@ void TableFrameListDialogsTest::frame4RuleWithFullHeights() {
     return int(QDialog::Accepted);
   });
   run("sbFrameWizard", &TablesFramesListsArea::sbFrameWizardClick);
-  QCOMPARE(m_ui->texts(), (QStringList{"Insufficient screen height for Frame 4.", "Insufficient screen height for Frame 4."}));
+  QCOMPARE(m_ui->texts(),
+           (QStringList{"Insufficient screen height for Frame 4.", "Insufficient screen height for Frame 4."}));
   QCOMPARE(m_ui->texts("message").size(), 2);
   QCOMPARE(m_ui->beeps, 2);
   const QByteArray text = m_form->ActiveMemo->bytes();
@@ -474,8 +487,7 @@ void TableFrameListDialogsTest::frame4RuleWithFullHeights() {
   d->CBox1->setCurrentText("4 Frame");
   d->Frame[1].height->setCurrentText("50%");
   d->Frame[0].height->setCurrentText("50%");
-  QCOMPARE(previewRects(*d),
-           (Rects{{1, 1, 158, 60}, {1, 61, 80, 58}, {81, 61, 78, 58}, {1, 119, 158, 0}}));
+  QCOMPARE(previewRects(*d), (Rects{{1, 1, 158, 60}, {1, 61, 80, 58}, {81, 61, 78, 58}, {1, 119, 158, 0}}));
 }
 
 void TableFrameListDialogsTest::frameSizeNotStartingWithDigit() {
@@ -567,25 +579,24 @@ void TableFrameListDialogsTest::frameOkWithoutLayout() {
 
 void TableFrameListDialogsTest::lists_data() {
   QTest::addColumn<QString>("button");
-  QTest::addColumn<int>("type");        // type group index, or 0 disc, 1 circle, 2 square
+  QTest::addColumn<int>("type");  // type group index, or 0 disc, 1 circle, 2 square
   QTest::addColumn<QString>("count");
   QTest::addColumn<QStringList>("items");
-  QTest::addColumn<int>("start");       // selection in "abcd"
+  QTest::addColumn<int>("start");  // selection in "abcd"
   QTest::addColumn<int>("length");
   QTest::addColumn<QByteArray>("document");
-  QTest::newRow("ordered at its defaults") << "sbOrderedList" << 0 << "1" << QStringList{} << 0 << 0
-                                           << QByteArray("<OL>\r\n\t<LI>\r\n</OL>\r\nabcd");
-  QTest::newRow("ordered small roman, two items")
-      << "sbOrderedList" << 4 << "2" << QStringList{"x", "y"} << 4 << 0
-      << QByteArray("abcd<OL type=i>\r\n\t<LI>x\r\n\t<LI>y\r\n</OL>\r\n");
+  QTest::newRow("ordered at its defaults")
+      << "sbOrderedList" << 0 << "1" << QStringList{} << 0 << 0 << QByteArray("<OL>\r\n\t<LI>\r\n</OL>\r\nabcd");
+  QTest::newRow("ordered small roman, two items") << "sbOrderedList" << 4 << "2" << QStringList{"x", "y"} << 4 << 0
+                                                  << QByteArray("abcd<OL type=i>\r\n\t<LI>x\r\n\t<LI>y\r\n</OL>\r\n");
   QTest::newRow("ordered count 0") << "sbOrderedList" << 1 << "0" << QStringList{} << 2 << 0
                                    << QByteArray("ab<OL type=A>\r\n</OL>\r\ncd");
-  QTest::newRow("ordered before a selection") << "sbOrderedList" << 0 << "1" << QStringList{"i"} << 1 << 2
-                                              << QByteArray("a<OL>\r\n\t<LI>i\r\n</OL>\r\nbcd");
+  QTest::newRow("ordered before a selection")
+      << "sbOrderedList" << 0 << "1" << QStringList{"i"} << 1 << 2 << QByteArray("a<OL>\r\n\t<LI>i\r\n</OL>\r\nbcd");
   QTest::newRow("unordered square") << "sbUnorderedList" << 2 << "1" << QStringList{"s"} << 0 << 0
                                     << QByteArray("<UL type=square>\r\n\t<LI>s\r\n</UL>\r\nabcd");
-  QTest::newRow("unordered circle count 0") << "sbUnorderedList" << 1 << "0" << QStringList{} << 0 << 0
-                                            << QByteArray("<UL type=circle>\r\n</UL>\r\nabcd");
+  QTest::newRow("unordered circle count 0")
+      << "sbUnorderedList" << 1 << "0" << QStringList{} << 0 << 0 << QByteArray("<UL type=circle>\r\n</UL>\r\nabcd");
   QTest::newRow("unordered before a backward selection")
       << "sbUnorderedList" << 0 << "2" << QStringList{"p", "q"} << 3 << -2
       << QByteArray("a<UL>\r\n\t<LI>p\r\n\t<LI>q\r\n</UL>\r\nbcd");
@@ -619,7 +630,8 @@ void TableFrameListDialogsTest::lists() {
     for (int i = 0; i < items.size(); ++i) grid->setCell(0, i, items[i]);
     return int(QDialog::Accepted);
   });
-  run(qPrintable(button), button == "sbOrderedList" ? &TablesFramesListsArea::sbOrderedListClick : &TablesFramesListsArea::sbUnorderedListClick);
+  run(qPrintable(button), button == "sbOrderedList" ? &TablesFramesListsArea::sbOrderedListClick
+                                                    : &TablesFramesListsArea::sbUnorderedListClick);
   QTEST(m_form->ActiveMemo->bytes(), "document");
   QCOMPARE(m_form->ActiveMemo->selectedBytes(), selected);
   QCOMPARE(m_form->ActiveMemo->selLength(), length);
@@ -670,9 +682,10 @@ void TableFrameListDialogsTest::definitionList_data() {
   QTest::addColumn<int>("length");
   QTest::addColumn<QByteArray>("document");
   QTest::addColumn<int>("caret");
-  QTest::newRow("middle of a line") << 3 << 0 << QByteArray("one<DL>\r\n\t<DT>\r\n\t<DD>\r\n</DL>two\r\nthree") << 3 + 11;
-  QTest::newRow("selection stays in place") << 1 << 2 << QByteArray("o<DL>\r\n\t<DT>\r\n\t<DD>\r\n</DL>netwo\r\nthree")
-                                            << 1 + 11;
+  QTest::newRow("middle of a line") << 3 << 0 << QByteArray("one<DL>\r\n\t<DT>\r\n\t<DD>\r\n</DL>two\r\nthree")
+                                    << 3 + 11;
+  QTest::newRow("selection stays in place")
+      << 1 << 2 << QByteArray("o<DL>\r\n\t<DT>\r\n\t<DD>\r\n</DL>netwo\r\nthree") << 1 + 11;
 }
 
 void TableFrameListDialogsTest::definitionList() {

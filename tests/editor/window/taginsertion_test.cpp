@@ -8,6 +8,9 @@
 #include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 
+using namespace platform;
+using namespace orvane;
+
 class TagInsertionTest : public QObject {
   Q_OBJECT
 private slots:
@@ -55,9 +58,8 @@ void TagInsertionTest::insertion_data() {
   QTest::newRow("html2 backward") << QByteArray("abcd") << 3 << -2 << true << QByteArray("aObcCd") << 4 << -2;
   QTest::newRow("html1 at the very end") << QByteArray("abcd") << 4 << 0 << false << QByteArray("abcdT") << 5 << 0;
   QTest::newRow("html2 on empty document") << QByteArray() << 0 << 0 << true << QByteArray("OC") << 1 << 0;
-  QTest::newRow("html2 over several lines")
-      << QByteArray("x\r\nline1\r\nline2\r\ny") << 3 << 14 << true << QByteArray("x\r\nOline1\r\nline2\r\nCy") << 4
-      << 14;
+  QTest::newRow("html2 over several lines") << QByteArray("x\r\nline1\r\nline2\r\ny") << 3 << 14 << true
+                                            << QByteArray("x\r\nOline1\r\nline2\r\nCy") << 4 << 14;
 }
 
 void TagInsertionTest::insertion() {

@@ -12,9 +12,13 @@
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
+#include "tests/support/Controls.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
+
+using namespace platform;
+using namespace orvane;
 
 namespace {
 const QByteArray kDocument("one word two");
@@ -35,8 +39,7 @@ int typeAndPressOk(QDialog& d, const QList<QPair<const char*, QString>>& fields)
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-  QTest::mouseClick(d.findChild<QAbstractButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-  return d.result();
+  return pressOk(d);
 }
 }  // namespace
 

@@ -1,8 +1,10 @@
 // The page skeleton of a new HTML page: its lines for the answers given and the line the
 // caret goes to.
+#include "editor/workspace/PageSkeleton.h"
+
 #include <QtTest>
 
-#include "editor/workspace/PageSkeleton.h"
+using namespace orvane;
 
 namespace {
 PageAnswers defaults() {
@@ -33,17 +35,27 @@ void PageSkeletonTest::lines_data() {
   QTest::addColumn<int>("caretLine");
 
   QTest::newRow("defaults") << defaults()
-                            << QStringList{"<HTML>", "", "<HEAD>", "<TITLE></TITLE>", "</HEAD>", "", kDefaultBody, "",
-                                           "", "", "</BODY>", "</HTML>"}
+                            << QStringList{"<HTML>", "", "<HEAD>", "<TITLE></TITLE>", "</HEAD>", "", kDefaultBody,
+                                           "",       "", "",       "</BODY>",         "</HTML>"}
                             << 8;
   PageAnswers description = defaults();
   description.title = "Home";
   description.metaDescription = "About us";
-  QTest::newRow("only the description")
-      << description
-      << QStringList{"<HTML>", "", "<HEAD>", "<TITLE>Home</TITLE>", "<META name=\"description\" content=\"About us\">",
-                     "</HEAD>", "", kDefaultBody, "", "", "", "</BODY>", "</HTML>"}
-      << 9;
+  QTest::newRow("only the description") << description
+                                        << QStringList{"<HTML>",
+                                                       "",
+                                                       "<HEAD>",
+                                                       "<TITLE>Home</TITLE>",
+                                                       "<META name=\"description\" content=\"About us\">",
+                                                       "</HEAD>",
+                                                       "",
+                                                       kDefaultBody,
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "</BODY>",
+                                                       "</HTML>"}
+                                        << 9;
   PageAnswers everything = defaults();
   everything.title = "T \"q\" <b>";
   everything.metaDescription = "d";
@@ -70,11 +82,20 @@ void PageSkeletonTest::lines_data() {
       << 10;
   PageAnswers keywords = defaults();
   keywords.metaKeywords = "k";
-  QTest::newRow("only the keywords")
-      << keywords
-      << QStringList{"<HTML>", "", "<HEAD>", "<TITLE></TITLE>", "<META name=\"keywords\" content=\"k\">", "</HEAD>", "",
-                     kDefaultBody, "", "", "", "</BODY>", "</HTML>"}
-      << 9;
+  QTest::newRow("only the keywords") << keywords << QStringList{"<HTML>",
+                                                                "",
+                                                                "<HEAD>",
+                                                                "<TITLE></TITLE>",
+                                                                "<META name=\"keywords\" content=\"k\">",
+                                                                "</HEAD>",
+                                                                "",
+                                                                kDefaultBody,
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "</BODY>",
+                                                                "</HTML>"}
+                                     << 9;
 }
 
 void PageSkeletonTest::lines() {

@@ -9,6 +9,8 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 
+using namespace platform;
+
 namespace {
 
 // Records the engine's events as text lines, in order.
@@ -44,7 +46,7 @@ FtpClient::Timeouts shortTimeouts() { return {3000, 1500, 1500}; }
 // Records the session's phase changes as the engine logs them ("Ready -> Transferring"),
 // with the category switched on for its lifetime.
 class PhaseLog {
- public:
+public:
   PhaseLog() {
     s_lines = &lines;
     QLoggingCategory::setFilterRules(QStringLiteral("pelftp.session.debug=true"));
@@ -57,7 +59,7 @@ class PhaseLog {
   }
   QStringList lines;
 
- private:
+private:
   static void record(QtMsgType, const QMessageLogContext& context, const QString& message) {
     if (s_lines && qstrcmp(context.category, "pelftp.session") == 0) *s_lines << message;
   }
@@ -77,13 +79,11 @@ quint16 unusedLocalPort() {
 enum class PhaseScenario { ConnectListQuit, ControlDropsWhileWaiting, NobodyListening, CancelledTransfer };
 Q_DECLARE_METATYPE(PhaseScenario)
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class FtpClientTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void initTestCase();
   void loginListAndFolders();
   void refusedLogin();
@@ -101,7 +101,7 @@ class FtpClientTest : public QObject {
   void sessionPhases_data();
   void sessionPhases();
 
- private:
+private:
   RealFtpServer m_real;
 };
 
@@ -378,10 +378,11 @@ void FtpClientTest::cancelEndsTheWait() {
 void FtpClientTest::sessionPhases_data() {
   QTest::addColumn<PhaseScenario>("scenario");
   QTest::addColumn<QStringList>("phases");
-  QTest::newRow("connect, list, quit")
-      << PhaseScenario::ConnectListQuit
-      << QStringList{"Closed -> Connecting", "Connecting -> LoggingIn", "LoggingIn -> Ready", "Ready -> Transferring",
-                     "Transferring -> Ready", "Ready -> Quitting", "Quitting -> Closed"};
+  QTest::newRow("connect, list, quit") << PhaseScenario::ConnectListQuit
+                                       << QStringList{"Closed -> Connecting",  "Connecting -> LoggingIn",
+                                                      "LoggingIn -> Ready",    "Ready -> Transferring",
+                                                      "Transferring -> Ready", "Ready -> Quitting",
+                                                      "Quitting -> Closed"};
   QTest::newRow("control connection drops while a reply is awaited")
       << PhaseScenario::ControlDropsWhileWaiting
       << QStringList{"Closed -> Connecting", "Connecting -> LoggingIn", "LoggingIn -> Ready", "Ready -> Dropped",
@@ -401,7 +402,7 @@ void FtpClientTest::sessionPhases() {
   QVERIFY(server.listen());
   server.handler = [](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
     if (line == "PWD")
-      session.control->abort();  // gone without a word
+      session.control->abort();    // gone without a word
     else if (line != "RETR slow")  // never answered: the download waits until cancelled
       s.defaultHandler(session, line);
   };

@@ -4,6 +4,8 @@
 
 #include "platform/NameBytes.h"
 
+using namespace platform;
+
 class FtpNameBytesTest : public QObject {
   Q_OBJECT
 private slots:

@@ -15,6 +15,8 @@
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 namespace {
 
 const QByteArray kLatin1Name = "caf\xE9.txt";

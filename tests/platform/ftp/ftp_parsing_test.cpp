@@ -5,9 +5,11 @@
 #include "platform/ftp/FtpListing.h"
 #include "platform/ftp/FtpReply.h"
 
+using namespace platform;
+
 class FtpParsingTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void replyFraming_data();
   void replyFraming();
   void replyFedByteByByte();

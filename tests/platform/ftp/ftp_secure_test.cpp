@@ -8,6 +8,8 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 
+using namespace platform;
+
 namespace {
 
 QString fingerprintOfPem(const QString& pem) {
@@ -69,7 +71,7 @@ QByteArray readFile(const QString& path) {
 
 class FtpSecureTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void initTestCase();
   void replyArguments_data();
   void replyArguments();
@@ -82,7 +84,7 @@ class FtpSecureTest : public QObject {
   void changedCertificateIsRefused();
   void pasvReplyNamingAnotherAddressIsIgnored();
 
- private:
+private:
   QTemporaryDir m_certs;
   QString m_cert;
   QString m_otherCert;

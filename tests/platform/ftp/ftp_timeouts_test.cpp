@@ -18,6 +18,8 @@
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 namespace {
 
 // A listening socket on 127.0.0.1 whose queue of connections is full and that never accepts:

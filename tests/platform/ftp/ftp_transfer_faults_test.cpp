@@ -1,6 +1,11 @@
 // The engine when a transfer goes wrong: short and undisk-able downloads keep the old file,
 // an upload that stops is aborted on the server, hostile names, strangers on the data port,
 // endless replies and local files that are no files.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
@@ -10,22 +15,20 @@
 #include <QtTest>
 #include <cerrno>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/ftp/FtpClient.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/TestFiles.h"
 
+using namespace platform;
+
 namespace {
 
 // A data connection opened by the scripted server that reads without blocking the test's
 // thread and tells how the client ended it: a normal end of stream or a reset.
 class DataReader : public QObject {
- public:
+public:
   DataReader(const QHostAddress& address, quint16 port) {
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in to{};
@@ -43,7 +46,7 @@ class DataReader : public QObject {
   qint64 received = 0;
   QString end;  // "", "eof" or "reset"
 
- private:
+private:
   void readSome() {
     char buffer[65536];
     const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -61,12 +64,12 @@ class DataReader : public QObject {
 
 // A local source that fails after `goodBytes`, as a file on a failing disk would.
 class FailingSource : public QIODevice {
- public:
+public:
   explicit FailingSource(qint64 goodBytes) : m_good(goodBytes) { open(QIODevice::ReadOnly); }
   bool isSequential() const override { return true; }
   bool atEnd() const override { return false; }
 
- protected:
+protected:
   qint64 readData(char* data, qint64 max) override {
     if (m_done >= m_good) {
       setErrorString(QStringLiteral("Input/output error"));
@@ -79,7 +82,7 @@ class FailingSource : public QIODevice {
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
- private:
+private:
   qint64 m_good;
   qint64 m_done = 0;
 };
@@ -118,7 +121,7 @@ void connectTo(FtpClient& client, const QString& hostAndPort, const QString& use
 
 class FtpTransferFaultsTest : public QObject {
   Q_OBJECT
- private slots:
+private slots:
   void initTestCase();
   void downloadShorterThanItsKnownSize_data();
   void downloadShorterThanItsKnownSize();
@@ -132,7 +135,7 @@ class FtpTransferFaultsTest : public QObject {
   void endlessReplyEndsTheSession();
   void uploadRefusesWhatIsNoFile();
 
- private:
+private:
   RealFtpServer m_real;
 };
 
@@ -146,20 +149,20 @@ void FtpTransferFaultsTest::downloadShorterThanItsKnownSize_data() {
   QTest::addColumn<QString>("error");
   QTest::addColumn<qint64>("total");  // the total of the last progress event
   const QByteArray noSize = "502 not implemented\r\n";
-  QTest::newRow("count in the 150 reply") << QByteArray("150 Opening f.bin (400000 bytes)\r\n") << noSize
-                                          << QByteArray("226 done\r\n") << 200000
-                                          << "Download incomplete: 200000 of 400000 bytes received" << qint64(400000);
+  QTest::newRow("count in the 150 reply")
+      << QByteArray("150 Opening f.bin (400000 bytes)\r\n") << noSize << QByteArray("226 done\r\n") << 200000
+      << "Download incomplete: 200000 of 400000 bytes received" << qint64(400000);
   QTest::newRow("count from SIZE") << QByteArray("150 File status okay.\r\n") << QByteArray("213 400000\r\n")
                                    << QByteArray("226 done\r\n") << 200000
                                    << "Download incomplete: 200000 of 400000 bytes received" << qint64(400000);
-  QTest::newRow("count in the lines after") << QByteArray("150 File status okay.\r\n") << noSize
-                                            << QByteArray("226-Sent 400000 bytes\r\n226 done\r\n") << 200000
-                                            << "Download incomplete: 200000 of 400000 bytes received" << qint64(0);
-  QTest::newRow("whole file, total from SIZE") << QByteArray("150 File status okay.\r\n")
-                                               << QByteArray("213 200000\r\n") << QByteArray("226 done\r\n")
-                                               << 200000 << "" << qint64(200000);
-  QTest::newRow("no count anywhere") << QByteArray("150 File status okay.\r\n") << noSize
-                                     << QByteArray("226 done\r\n") << 200000 << "" << qint64(0);
+  QTest::newRow("count in the lines after")
+      << QByteArray("150 File status okay.\r\n") << noSize << QByteArray("226-Sent 400000 bytes\r\n226 done\r\n")
+      << 200000 << "Download incomplete: 200000 of 400000 bytes received" << qint64(0);
+  QTest::newRow("whole file, total from SIZE")
+      << QByteArray("150 File status okay.\r\n") << QByteArray("213 200000\r\n") << QByteArray("226 done\r\n") << 200000
+      << "" << qint64(200000);
+  QTest::newRow("no count anywhere") << QByteArray("150 File status okay.\r\n") << noSize << QByteArray("226 done\r\n")
+                                     << 200000 << "" << qint64(0);
 }
 
 void FtpTransferFaultsTest::downloadShorterThanItsKnownSize() {
@@ -276,9 +279,12 @@ void FtpTransferFaultsTest::temporaryNameKeepsTheOldVersion() {
 void FtpTransferFaultsTest::controlCharactersAreNeverSent_data() {
   QTest::addColumn<QString>("what");
   QTest::addColumn<QString>("name");
-  QTest::newRow("CR in a download") << "download" << "cr\rin.txt";
-  QTest::newRow("LF in a delete") << "delete" << "lf\nDELE other.txt";
-  QTest::newRow("CR LF in a rename target") << "rename" << "new\r\nDELE other.txt";
+  QTest::newRow("CR in a download") << "download"
+                                    << "cr\rin.txt";
+  QTest::newRow("LF in a delete") << "delete"
+                                  << "lf\nDELE other.txt";
+  QTest::newRow("CR LF in a rename target") << "rename"
+                                            << "new\r\nDELE other.txt";
   QTest::newRow("NUL in a folder name") << "mkdir" << QStringLiteral("a") + QChar(0) + "b";
 }
 
@@ -303,8 +309,9 @@ void FtpTransferFaultsTest::controlCharactersAreNeverSent() {
   QVERIFY(!error.contains('\r') && !error.contains('\n'));
   QTest::qWait(50);
   for (const QString& line : server.received().mid(before)) {
-    QVERIFY2(!line.startsWith("DELE") && !line.startsWith("RETR") && !line.startsWith("RNTO") && !line.startsWith("MKD"),
-             qPrintable(line));
+    QVERIFY2(
+        !line.startsWith("DELE") && !line.startsWith("RETR") && !line.startsWith("RNTO") && !line.startsWith("MKD"),
+        qPrintable(line));
   }
   QVERIFY(client.connected());
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""The layering check fails on each kind of wrong-way include and passes a sound tree."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layering"
+
+SOUND = {
+    "platform/Memo.h": "",
+    "platform/ftp/Client.h": '#include "platform/Memo.h"',
+    "editor/core/Tags.h": '#include "platform/Memo.h"',
+    "editor/dialogs/Table.h": '#include "editor/core/Tags.h"',
+    "editor/window/Form.h": '#include "editor/dialogs/Table.h"\n#include "platform/Memo.h"',
+    "editor/main.cpp": '#include "editor/window/Form.h"',
+    "ftp/Window.h": '#include "platform/ftp/Client.h"',
+    "ftp/main.cpp": '#include "ftp/Window.h"',
+}
+
+# (what is added to the sound tree, a word the complaint names)
+FAULTS = [
+    ({"platform/Bad.cpp": '#include "editor/core/Tags.h"'}, "platform may not use editor_model"),
+    ({"platform/Bad.cpp": '#include "ftp/Window.h"'}, "platform may not use pelftp_window"),
+    ({"platform/Bad.cpp": '#include "platform/ftp/Client.h"'}, "platform may not use ftp_engine"),
+    ({"editor/dialogs/Bad.cpp": '#include "editor/window/Form.h"'}, "editor_model may not use editor_window"),
+    ({"editor/window/Bad.cpp": '#include "ftp/Window.h"'}, "editor_window may not use pelftp_window"),
+    ({"ftp/Bad.cpp": '#include "editor/core/Tags.h"'}, "pelftp_window may not use editor_model"),
+    ({"editor/core/Loop.h": '#include "editor/dialogs/Table.h"'}, "include each other in a loop: editor/dialogs -> editor/core -> editor/dialogs"),
+]
+
+
+def run_check(files):
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in files.items():
+            path = pathlib.Path(root, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text + "\n")
+        done = subprocess.run([sys.executable, str(CHECK), root], capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+class CheckLayeringTest(unittest.TestCase):
+    def test_sound_tree_passes(self):
+        code, complaint = run_check(SOUND)
+        self.assertEqual(code, 0, complaint)
+
+    def test_each_wrong_way_include_fails(self):
+        for extra, expected in FAULTS:
+            with self.subTest(extra=extra):
+                code, complaint = run_check({**SOUND, **extra})
+                self.assertEqual(code, 1)
+                self.assertIn(expected, complaint)
+
+
+if __name__ == "__main__":
+    unittest.main()
