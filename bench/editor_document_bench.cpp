@@ -12,7 +12,8 @@
 
 #include "editor/core/TagInsertion.h"
 #include "editor/workspace/TextSearch.h"
-#include "editor/workspace/corvane.h"
+#include "editor/window/Areas.h"
+#include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 #include "platform/TPlusMemo.h"
 
@@ -105,7 +106,7 @@ void BM_ReplaceLetterByTwo(benchmark::State& state) {
     QApplication::processEvents();
     const long before = rssKiB();
     state.ResumeTiming();
-    form.DoReplaceAll("a", "aa", SearchOptions{});
+    form.editCommands().DoReplaceAll("a", "aa", SearchOptions{});
     form.ActiveMemo->grab();
     QApplication::processEvents();
     state.PauseTiming();

@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 
 #include "editor/workspace/TextSearch.h"
-#include "editor/workspace/corvane.h"
+#include "editor/window/Areas.h"
+#include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 
 namespace {
@@ -66,7 +67,7 @@ void BM_ReplaceAll(benchmark::State& state) {
     QApplication::processEvents();
     state.ResumeTiming();
 
-    form.DoReplaceAll("a", "aa", SearchOptions{});
+    form.editCommands().DoReplaceAll("a", "aa", SearchOptions{});
 
     state.PauseTiming();
     QElapsedTimer repaint;

@@ -12,7 +12,8 @@
 #include <QThread>
 
 #include "bench/BenchSupport.h"
-#include "editor/workspace/corvane.h"
+#include "editor/window/Areas.h"
+#include "editor/window/corvane.h"
 #include "platform/TIniFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -63,8 +64,8 @@ void BM_EditorStartup(benchmark::State& state) {
     form.show();
     QCoreApplication::processEvents();
     form.repaint();
-    benchmark::DoNotOptimize(form.NetscapeLocation);
-    if (form.NetscapeLocation != QStringLiteral("/usr/bin/browser")) state.SkipWithError("settings not read");
+    benchmark::DoNotOptimize(form.integration().NetscapeLocation);
+    if (form.integration().NetscapeLocation != QStringLiteral("/usr/bin/browser")) state.SkipWithError("settings not read");
     state.PauseTiming();
     for (TPlusMemo* memo : form.Memo) memo->setModifiedFlag(false);
     state.ResumeTiming();

@@ -13,7 +13,8 @@
 
 #include "editor/dialogs/ListBuilder.h"
 #include "editor/dialogs/TableBuilder.h"
-#include "editor/workspace/corvane.h"
+#include "editor/window/InsertPieces.h"
+#include "editor/window/corvane.h"
 #include "tests/support/FakeUi.h"
 
 namespace {
@@ -31,7 +32,7 @@ void BM_BuildAndInsertTable(benchmark::State& state) {
     state.PauseTiming();
     g_form->ActiveMemo->clearText();
     state.ResumeTiming();
-    g_form->insertPieces(buildTable(v));
+    insertPieces(*g_form, buildTable(v));
   }
   const qint64 lines = g_form->ActiveMemo->bytes().count("\r\n");
   state.counters["lines"] = double(lines);
@@ -63,7 +64,7 @@ void BM_InsertOrderedList(benchmark::State& state) {
     state.PauseTiming();
     g_form->ActiveMemo->clearText();
     state.ResumeTiming();
-    g_form->insertPieces(buildOrderedList(0, count, {}));
+    insertPieces(*g_form, buildOrderedList(0, count, {}));
   }
   g_form->ActiveMemo->clearText();
 }

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "editor/workspace/DesktopHabits.h"
-#include "editor/workspace/corvane.h"
+#include "editor/window/DesktopHabits.h"
+#include "editor/window/corvane.h"
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 

@@ -1,13 +1,5 @@
 #include "editor/core/QuickTags.h"
 
-#include <QAction>
-#include <QGridLayout>
-#include <QMenu>
-#include <QToolButton>
-
-#include "editor/workspace/corvane.h"
-#include "platform/AppError.h"
-
 namespace {
 
 using enum QuickOp;
@@ -119,98 +111,20 @@ constexpr QuickTagRow kRows[] = {
 };
 // clang-format on
 
-QString captionStyleSheet(CaptionStyle style) {
+}  // namespace
+
+QString quickTagCaptionStyle(CaptionStyle style) {
   switch (style) {
-    case Red: return QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }");
-    case Blue: return QStringLiteral("QToolButton { color: #0000c0; font-weight: bold; }");
-    case Green: return QStringLiteral("QToolButton { color: #007000; font-weight: bold; }");
-    case Plain: break;
+    case CaptionStyle::Red: return QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }");
+    case CaptionStyle::Blue: return QStringLiteral("QToolButton { color: #0000c0; font-weight: bold; }");
+    case CaptionStyle::Green: return QStringLiteral("QToolButton { color: #007000; font-weight: bold; }");
+    case CaptionStyle::Plain: break;
   }
   return QString();
 }
 
-QString iconFor(const QuickTagRow& row) {
+QString quickTagIcon(const QuickTagRow& row) {
   return row.caption ? QString() : QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.control));
 }
 
-}  // namespace
-
 std::span<const QuickTagRow> quickTagRows() { return kRows; }
-
-void TForm1::setupQuickTagPages() {
-  const std::pair<const char*, QWidget*> pages[] = {
-      {"tsStandard", tsStandard}, {"tsFonts", tsFonts}, {"tsLists", tsLists}, {"tsTables", tsTables},
-      {"tsFrames", tsFrames}};
-  pmClear = new QMenu(this);
-  pmClear->setObjectName(QStringLiteral("pmClear"));
-  pmAlign = new QMenu(this);
-  pmAlign->setObjectName(QStringLiteral("pmAlign"));
-  pmTarget = new QMenu(this);
-  pmTarget->setObjectName(QStringLiteral("pmTarget"));
-  const std::pair<const char*, QMenu*> menus[] = {{"pmClear", pmClear}, {"pmAlign", pmAlign}, {"pmTarget", pmTarget}};
-
-  for (const auto& [pageName, page] : pages) {
-    QWidget* halfBlock = nullptr;
-    QList<QToolButton*> halfButtons;
-    for (const QuickTagRow& row : kRows) {
-      if (qstrcmp(row.owner, pageName) != 0) continue;
-      // The half-height buttons are built inside a block of their own, laid out below.
-      if (row.halfHeight && !halfBlock) {
-        halfBlock = new QWidget(page);
-        halfBlock->setObjectName(QStringLiteral("%1HalfBlock").arg(QLatin1String(pageName)));
-        page->layout()->addWidget(halfBlock);
-      }
-      QToolButton* button = addSpeedButton(row.halfHeight ? halfBlock : page, row.control,
-                                           QString::fromUtf8(row.caption), QString::fromUtf8(row.hint), iconFor(row));
-      button->setStyleSheet(captionStyleSheet(row.style));
-      if (row.halfHeight) {
-        QFont small = button->font();
-        small.setPointSizeF(small.pointSizeF() * 0.75);
-        button->setFont(small);
-        button->setMinimumSize(23, 14);
-        button->setMaximumHeight(14);
-        halfButtons << button;
-      }
-      if (row.op == Html1 || row.op == Html2) {
-        connect(button, &QToolButton::clicked, this, [this, &row] { quickTagClick(row); });
-      }
-    }
-    if (halfBlock) {
-      // Two rows: the first half of the buttons above, the rest below.
-      auto* grid = new QGridLayout(halfBlock);
-      grid->setContentsMargins(0, 0, 0, 0);
-      grid->setSpacing(0);
-      const int perRow = int(halfButtons.size() + 1) / 2;
-      for (int i = 0; i < halfButtons.size(); ++i) grid->addWidget(halfButtons[i], i / perRow, i % perRow);
-    }
-    static_cast<QBoxLayout*>(page->layout())->addStretch(1);
-  }
-
-  for (const auto& [menuName, menu] : menus) {
-    for (const QuickTagRow& row : kRows) {
-      if (qstrcmp(row.owner, menuName) != 0) continue;
-      QAction* item = menu->addAction(QString::fromUtf8(row.caption));
-      item->setObjectName(QLatin1String(row.control));
-      if (row.op != Cancel) connect(item, &QAction::triggered, this, [this, &row] { quickTagClick(row); });
-    }
-  }
-
-  connectClick(findChild<QToolButton*>(QStringLiteral("sbClear")), &TForm1::sbClearClick);
-  connectClick(findChild<QToolButton*>(QStringLiteral("sbAlign")), &TForm1::sbAlignClick);
-  connectClick(findChild<QToolButton*>(QStringLiteral("sbTarget")), &TForm1::sbTargetClick);
-}
-
-void TForm1::quickTagClick(const QuickTagRow& row) {
-  runGuarded([&] {
-    if (row.op == QuickOp::Html1) html1(QString::fromUtf8(row.open));
-    if (row.op == QuickOp::Html2) html2(QString::fromUtf8(row.open), QString::fromUtf8(row.close));
-  });
-}
-
-void TForm1::popupBelow(QMenu* menu, const QWidget* button) {
-  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
-
-void TForm1::sbClearClick() { popupBelow(pmClear, findChild<QToolButton*>(QStringLiteral("sbClear"))); }
-void TForm1::sbAlignClick() { popupBelow(pmAlign, findChild<QToolButton*>(QStringLiteral("sbAlign"))); }
-void TForm1::sbTargetClick() { popupBelow(pmTarget, findChild<QToolButton*>(QStringLiteral("sbTarget"))); }

@@ -1,6 +1,7 @@
 #pragma once
 // The one-click tag commands of the toolbar pages Standard, Fonts, Lists, Tables and Frames
 // and of their three popup menus, as one table of rows.
+#include <QString>
 #include <span>
 
 enum class QuickOp {
@@ -28,3 +29,8 @@ struct QuickTagRow {
 
 // Every row, pages and menus in the order their controls appear.
 std::span<const QuickTagRow> quickTagRows();
+
+// The style sheet that draws a caption in `style` (empty for plain captions).
+QString quickTagCaptionStyle(CaptionStyle style);
+// The picture of a picture button (":/icons/<control>.svg"); empty for a caption button.
+QString quickTagIcon(const QuickTagRow& row);

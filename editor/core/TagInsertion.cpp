@@ -1,6 +1,5 @@
 #include "editor/core/TagInsertion.h"
 
-#include "editor/workspace/corvane.h"
 #include "platform/TPlusMemo.h"
 
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text) {
@@ -37,14 +36,4 @@ void wrapSelection(TPlusMemo& memo, const QByteArray& openText, const QByteArray
   }
   memo.setSelStart(a + int(openText.size()));
   memo.setSelLength(b);
-}
-
-void TForm1::html1(const QString& text) {
-  insertBeforeSelection(*ActiveMemo, text.toUtf8());
-  ActiveMemo->setFocus();
-}
-
-void TForm1::html2(const QString& openText, const QString& closeText) {
-  wrapSelection(*ActiveMemo, openText.toUtf8(), closeText.toUtf8());
-  ActiveMemo->setFocus();
 }

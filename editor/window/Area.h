@@ -1,0 +1,40 @@
+#pragma once
+// The base of the main window's areas (quick tags, custom buttons, tag list, ...). An area
+// builds its own toolbar page, menu items and handlers against the workspace, and owns
+// them; the window only composes the areas.
+#include <QAbstractButton>
+#include <QAction>
+#include <QObject>
+
+#include "editor/window/Workspace.h"
+#include "platform/AppError.h"
+#include "platform/TPlusMemo.h"
+
+class Area : public QObject {
+public:
+  // Areas belong to the window and go with it.
+  explicit Area(Workspace& workspace) : QObject(workspace.mainWindow()), m_workspace(workspace) {}
+
+protected:
+  Workspace& workspace() const { return m_workspace; }
+  TPlusMemo* activeMemo() const { return m_workspace.activeMemo(); }
+  QWidget* dialogParent() const { return m_workspace.mainWindow(); }
+  void html1(const QString& text) { m_workspace.html1(text); }
+  void html2(const QString& openText, const QString& closeText) { m_workspace.html2(openText, closeText); }
+
+  // Connects a click to a handler of the area; an error the handler raises is shown in the
+  // error box.
+  template <class Self>
+  void connectClick(QAbstractButton* button, void (Self::*handler)()) {
+    auto* self = static_cast<Self*>(this);
+    connect(button, &QAbstractButton::clicked, this, [self, handler] { runGuarded([&] { (self->*handler)(); }); });
+  }
+  template <class Self>
+  void connectClick(QAction* action, void (Self::*handler)()) {
+    auto* self = static_cast<Self*>(this);
+    connect(action, &QAction::triggered, this, [self, handler] { runGuarded([&] { (self->*handler)(); }); });
+  }
+
+private:
+  Workspace& m_workspace;
+};

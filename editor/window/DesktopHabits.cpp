@@ -1,0 +1,20 @@
+#include "editor/window/DesktopHabits.h"
+
+#include <QTimer>
+
+#include "editor/window/ExternalFileDrops.h"
+#include "editor/window/CrashRecovery.h"
+#include "editor/window/DiskWatch.h"
+#include "editor/window/DocumentStatusMarks.h"
+#include "editor/window/MenuKeys.h"
+#include "editor/window/corvane.h"
+#include "platform/AppError.h"
+
+void attachDesktopHabits(TForm1& form) {
+  assignMenuKeys(form);
+  new DocumentStatusMarks(&form);
+  new DiskWatch(&form);
+  new ExternalFileDrops(&form);
+  auto* recovery = new CrashRecovery(&form);
+  QTimer::singleShot(0, recovery, [recovery] { runGuarded([recovery] { recovery->offerRestore(); }); });
+}

@@ -1,0 +1,237 @@
+// The Edit and Search menus, the clipboard buttons, printing and the highlighter choice.
+// All of them act on the active document.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+#include "editor/workspace/TextSearch.h"
+#include "editor/workspace/cFindDialog.h"
+#include "editor/workspace/cReplaceDialog.h"
+#include "editor/window/EditCommandsArea.h"
+#include "platform/AppError.h"
+#include "platform/TPlusMemoPrinter.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+bool clipboardHoldsText() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+// Selects the match at `at`: downwards the selection start goes behind the match with a
+// negative length, upwards onto it with a positive one, so the next search in the same
+// direction goes past it.
+void selectMatch(TPlusMemo& memo, int at, int length, bool down) {
+  memo.setSelLength(0);
+  memo.setSelStart(down ? at + length : at);
+  memo.setSelLength(down ? -length : length);
+}
+
+// Keeps a batch of edits open while a command runs, also when it stops on an error.
+class EditBatch {
+public:
+  explicit EditBatch(TPlusMemo& memo) : m_memo(memo) { m_memo.beginBatch(); }
+  ~EditBatch() { m_memo.endBatch(); }
+
+private:
+  TPlusMemo& m_memo;
+};
+
+}  // namespace
+
+EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* mmSearch, QAction* mmiPrint,
+                                   const QHash<QString, QToolButton*>& panelButtons)
+    : Area(workspace) {
+  QWidget* window = workspace.mainWindow();
+  QToolButton* sbCut = panelButtons.value(QStringLiteral("sbCut"));
+  QToolButton* sbCopy = panelButtons.value(QStringLiteral("sbCopy"));
+  QToolButton* sbPaste = panelButtons.value(QStringLiteral("sbPaste"));
+  QToolButton* sbFind = panelButtons.value(QStringLiteral("sbFind"));
+  QToolButton* sbReplace = panelButtons.value(QStringLiteral("sbReplace"));
+  QToolButton* sbPrint = panelButtons.value(QStringLiteral("sbPrint"));
+  auto item = [](QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  mmiUndo = item(mmEdit, "mmiUndo", QStringLiteral("&Undo"));
+  mmiRedo = item(mmEdit, "mmiRedo", QStringLiteral("&Redo"));
+  mmEdit->addSeparator();
+  mmiCut = item(mmEdit, "mmiCut", QStringLiteral("Cu&t"));
+  mmiCopy = item(mmEdit, "mmiCopy", QStringLiteral("&Copy"));
+  mmiPaste = item(mmEdit, "mmiPaste", QStringLiteral("&Paste"));
+  mmiSelectAll = item(mmEdit, "mmiSelectAll", QStringLiteral("Se&lect All"));
+  mmiFind = item(mmSearch, "mmiFind", QStringLiteral("&Find"));
+  mmiFindAgain = item(mmSearch, "mmiFindAgain", QStringLiteral("Find Again"));
+  mmiFindAgain->setShortcut(QKeySequence(Qt::Key_F3));
+  // F3 also works while the find dialog has the focus.
+  mmiFindAgain->setShortcutContext(Qt::ApplicationShortcut);
+  window->addAction(mmiFindAgain);
+  mmiReplace = item(mmSearch, "mmiReplace", QStringLiteral("&Replace"));
+
+  // Placed at the end of the Tools menu by the integration area.
+  mmiHighlighter = new QMenu(QStringLiteral("Highlighter"), window);
+  mmiHighlighter->setObjectName(QStringLiteral("mmiHighlighter"));
+  mmiHighlightNone = item(mmiHighlighter, "mmiHighlightNone", QStringLiteral("None"));
+  mmiHighlighterHTML = item(mmiHighlighter, "mmiHighlighterHTML", QStringLiteral("HTML"));
+  mmiHIghlightOOP = item(mmiHighlighter, "mmiHIghlightOOP", QStringLiteral("Object Pascal"));
+
+  FindDialog1 = new TFindDialog(window);
+  ReplaceDialog1 = new TReplaceDialog(window);
+  pmpPrint = std::make_shared<TPlusMemoPrinter>();
+
+  connect(mmEdit, &QMenu::aboutToShow, this, [this] { runGuarded([this] { mmiEditClick(); }); });
+  connectClick(mmiUndo, &EditCommandsArea::mmiUndoClick);
+  connectClick(mmiRedo, &EditCommandsArea::mmiRedoClick);
+  connectClick(mmiCut, &EditCommandsArea::mmiCutClick);
+  connectClick(sbCut, &EditCommandsArea::mmiCutClick);
+  connectClick(mmiCopy, &EditCommandsArea::mmiCopyClick);
+  connectClick(sbCopy, &EditCommandsArea::mmiCopyClick);
+  connectClick(mmiPaste, &EditCommandsArea::mmiPasteClick);
+  connectClick(sbPaste, &EditCommandsArea::mmiPasteClick);
+  connectClick(mmiSelectAll, &EditCommandsArea::mmiSelectAllClick);
+  connectClick(mmiFind, &EditCommandsArea::sbFindClick);
+  connectClick(sbFind, &EditCommandsArea::sbFindClick);
+  connectClick(mmiFindAgain, &EditCommandsArea::FindDialog1Find);
+  connectClick(mmiReplace, &EditCommandsArea::sbReplaceClick);
+  connectClick(sbReplace, &EditCommandsArea::sbReplaceClick);
+  connectClick(mmiPrint, &EditCommandsArea::sbPrintClick);
+  connectClick(sbPrint, &EditCommandsArea::sbPrintClick);
+  connectClick(mmiHighlightNone, &EditCommandsArea::mmiHighlightNoneClick);
+  connectClick(mmiHighlighterHTML, &EditCommandsArea::mmiHighlighterHTMLClick);
+  connectClick(mmiHIghlightOOP, &EditCommandsArea::mmiHIghlightOOPClick);
+  connect(FindDialog1, &TFindDialog::find, this, [this] { runGuarded([this] { FindDialog1Find(); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::find, this, [this] { runGuarded([this] { ReplaceDialog1Find(); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::replace, this,
+          [this] { runGuarded([this] { ReplaceDialog1Replace(false); }); });
+  connect(ReplaceDialog1, &TReplaceDialog::replaceAll, this,
+          [this] { runGuarded([this] { ReplaceDialog1Replace(true); }); });
+}
+
+// ---------------------------------------------------------------- Edit menu
+
+void EditCommandsArea::mmiEditClick() {
+  mmiPaste->setEnabled(clipboardHoldsText());
+  mmiUndo->setEnabled(activeMemo()->isUndoAvailable());
+  mmiRedo->setEnabled(activeMemo()->isRedoAvailable());
+  const bool selected = activeMemo()->selLength() != 0;
+  mmiCut->setEnabled(selected);
+  mmiCopy->setEnabled(selected);
+  mmiSelectAll->setEnabled(true);
+}
+
+void EditCommandsArea::mmiUndoClick() { activeMemo()->undo(); }
+
+void EditCommandsArea::mmiRedoClick() { activeMemo()->redo(); }
+
+void EditCommandsArea::mmiCutClick() {
+  if (activeMemo()->selLength() != 0) activeMemo()->cut();
+}
+
+void EditCommandsArea::mmiCopyClick() {
+  if (activeMemo()->selLength() != 0) activeMemo()->copy();
+}
+
+void EditCommandsArea::mmiPasteClick() {
+  if (clipboardHoldsText()) activeMemo()->paste();
+}
+
+void EditCommandsArea::mmiSelectAllClick() { activeMemo()->selectAll(); }
+
+// ---------------------------------------------------------------- find and replace
+
+bool EditCommandsArea::searchActiveDocument(const QByteArray& findText, const SearchOptions& options) {
+  TPlusMemo& memo = *activeMemo();
+  const int at = ::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  if (at < 0) {
+    ui().beep();
+    ui().showMessage(QStringLiteral("\"") + QString::fromUtf8(findText) + QStringLiteral("\" not found."));
+    return false;
+  }
+  selectMatch(memo, at, int(findText.size()), options.down);
+  memo.setFocus();
+  memo.ensureCursorVisible();
+  return true;
+}
+
+void EditCommandsArea::sbFindClick() { FindDialog1->execute(); }
+
+void EditCommandsArea::FindDialog1Find() { searchActiveDocument(FindDialog1->findText(), FindDialog1->options()); }
+
+void EditCommandsArea::sbReplaceClick() { ReplaceDialog1->execute(); }
+
+void EditCommandsArea::ReplaceDialog1Find() { searchActiveDocument(ReplaceDialog1->findText(), ReplaceDialog1->options()); }
+
+void EditCommandsArea::ReplaceDialog1Replace(bool all) {
+  if (all) {
+    const int count = DoReplaceAll(ReplaceDialog1->findText(), ReplaceDialog1->replaceText(), ReplaceDialog1->options());
+    ReplaceDialog1->showReplacedCount(count);
+  } else {
+    DoReplace(ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
+  }
+}
+
+int EditCommandsArea::DoReplace(const QByteArray& findText, const QByteArray& replaceText) {
+  // Only a selection that is the search text is replaced; an empty search text never
+  // matches, so nothing is inserted at a bare caret.
+  const QByteArray selected = activeMemo()->selectedBytes();
+  const bool matches = !selected.isEmpty() && sameTextIgnoringAsciiCase(selected, findText);
+  if (matches) activeMemo()->replaceSelection(replaceText);
+  activeMemo()->setFocus();
+  return matches ? 1 : 0;
+}
+
+int EditCommandsArea::DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options) {
+  TPlusMemo& memo = *activeMemo();
+  int count = 0;
+  {
+    // One undo step, and the matches behind the caret go in as one change built in a
+    // single pass: a million separate edits would take minutes.
+    EditBatch batch(memo);
+    // From the top, the selection is one of the matches the pass finds.
+    if (!options.wholeDocument) count += DoReplace(findText, replaceText);
+    const int from = options.wholeDocument ? 0 : memo.selStart();
+    const ReplaceAllResult result = replaceAllFrom(memo.characterPointer(), memo.textLength(), from, findText,
+                                                   replaceText, options.wholeWord, options.matchCase);
+    count += result.count;
+    if (result.count > 0) {
+      memo.setSelLength(0);
+      memo.setSelStart(result.from);
+      memo.setSelLength(result.to - result.from);
+      memo.replaceSelection(result.replacement);
+    }
+  }
+  memo.ensureCursorVisible();
+  ui().beep();
+  ui().showMessage(options.wholeDocument ? QStringLiteral("Search of the Whole File Complete.")
+                                         : QStringLiteral("Search from Cursor to End of File Complete."));
+  return count;
+}
+
+// ---------------------------------------------------------------- printing
+
+void EditCommandsArea::sbPrintClick() {
+  pmpPrint->PlusMemo = activeMemo();
+  pmpPrint->LeftMargin = 1.0;
+  pmpPrint->RightMargin = 1.0;
+  pmpPrint->HeaderText = workspace().activeFileName();
+  pmpPrint->Print();
+}
+
+// ---------------------------------------------------------------- highlighter
+
+void EditCommandsArea::setActiveHighlighter(TPlusMemo::Highlighter kind) {
+  activeMemo()->setHighlighter(kind);
+  activeMemo()->recolor();
+}
+
+void EditCommandsArea::mmiHighlightNoneClick() { setActiveHighlighter(TPlusMemo::Highlighter::None); }
+
+void EditCommandsArea::mmiHighlighterHTMLClick() { setActiveHighlighter(TPlusMemo::Highlighter::Html); }
+
+void EditCommandsArea::mmiHIghlightOOPClick() { setActiveHighlighter(TPlusMemo::Highlighter::Pascal); }

@@ -1,0 +1,70 @@
+#pragma once
+// The Edit and Search menus, the clipboard, find and replace buttons, printing and the
+// highlighter choice. All of them act on the active document.
+#include <QHash>
+#include <memory>
+
+#include "editor/window/Area.h"
+#include "platform/TPlusMemo.h"
+
+class QMenu;
+class QToolButton;
+class TFindDialog;
+class TReplaceDialog;
+class TPlusMemoPrinter;
+struct SearchOptions;
+
+class EditCommandsArea : public Area {
+  Q_OBJECT
+public:
+  // `mmEdit`/`mmSearch` get their items here; `mmiPrint` and the panel's buttons (by
+  // objectName) are connected to their commands.
+  EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* mmSearch, QAction* mmiPrint,
+                   const QHash<QString, QToolButton*>& panelButtons);
+
+  QAction* mmiUndo = nullptr;
+  QAction* mmiRedo = nullptr;
+  QAction* mmiCut = nullptr;
+  QAction* mmiCopy = nullptr;
+  QAction* mmiPaste = nullptr;
+  QAction* mmiSelectAll = nullptr;
+  QAction* mmiFind = nullptr;
+  QAction* mmiFindAgain = nullptr;
+  QAction* mmiReplace = nullptr;
+  // The "Highlighter" submenu; the window places it in the Tools menu.
+  QMenu* mmiHighlighter = nullptr;
+  QAction* mmiHighlightNone = nullptr;
+  QAction* mmiHighlighterHTML = nullptr;
+  QAction* mmiHIghlightOOP = nullptr;
+  TFindDialog* FindDialog1 = nullptr;
+  TReplaceDialog* ReplaceDialog1 = nullptr;
+  // The printing component; an output file name set on it sends the pages to a PDF file.
+  std::shared_ptr<TPlusMemoPrinter> pmpPrint;
+
+  void mmiEditClick();
+  void mmiUndoClick();
+  void mmiRedoClick();
+  void mmiCutClick();
+  void mmiCopyClick();
+  void mmiPasteClick();
+  void mmiSelectAllClick();
+  void sbFindClick();
+  void FindDialog1Find();
+  void sbReplaceClick();
+  void ReplaceDialog1Find();
+  // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
+  void ReplaceDialog1Replace(bool all);
+  // Both return how many matches they replaced.
+  int DoReplace(const QByteArray& findText, const QByteArray& replaceText);
+  int DoReplaceAll(const QByteArray& findText, const QByteArray& replaceText, const SearchOptions& options);
+  void sbPrintClick();
+  void mmiHighlightNoneClick();
+  void mmiHighlighterHTMLClick();
+  void mmiHIghlightOOPClick();
+
+private:
+  // Searches the active document from its selection start; a match is selected, else the
+  // not-found message. True when found.
+  bool searchActiveDocument(const QByteArray& findText, const SearchOptions& options);
+  void setActiveHighlighter(TPlusMemo::Highlighter kind);
+};

@@ -1,0 +1,58 @@
+#include "editor/window/ExternalFileDrops.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "editor/window/corvane.h"
+#include "platform/AppError.h"
+
+ExternalFileDrops::ExternalFileDrops(TForm1* form) : QObject(form), m_form(form) {
+  // Widgets that take no drops pass them up to the window.
+  form->setAcceptDrops(true);
+  form->installEventFilter(this);
+}
+
+QStringList ExternalFileDrops::droppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) files << url.toLocalFile();
+  return files;
+}
+
+void ExternalFileDrops::openFiles(const QStringList& files) {
+  for (const QString& file : files) {
+    if (!m_form->AlreadyOpen(file)) m_form->OpenNewFile(file);
+  }
+}
+
+bool ExternalFileDrops::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_form) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDropEvent*>(event);
+      // A drag of our own (the file pane's) is not a file manager's.
+      if (drag->source() == nullptr && !droppedFiles(drag->mimeData()).isEmpty()) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (drop->source() != nullptr) return false;
+      const QStringList files = droppedFiles(drop->mimeData());
+      if (files.isEmpty()) return false;
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      runGuarded([&] { openFiles(files); });
+      return true;
+    }
+    default:
+      return QObject::eventFilter(watched, event);
+  }
+}

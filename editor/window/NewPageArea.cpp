@@ -1,0 +1,56 @@
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "editor/workspace/PageSkeleton.h"
+#include "editor/workspace/cdlgNew.h"
+#include "editor/window/NewPageArea.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileSystemControls.h"
+#include "platform/TPlusMemo.h"
+#include "platform/UiServices.h"
+
+NewPageArea::NewPageArea(Workspace& workspace, QToolButton* sbNew, QAction* mmiNew) : Area(workspace) {
+  connectClick(sbNew, &NewPageArea::mmiNewClick);
+  connectClick(mmiNew, &NewPageArea::mmiNewClick);
+}
+
+void NewPageArea::mmiNewClick() {
+  TdlgNew dialog(workspace().filePaneFolder(), workspace().colorChooser(), dialogParent());
+  if (execDialog(dialog) != QDialog::Accepted) return;
+  const QString path = dialog.path();
+  if (QFileInfo::exists(path)) {
+    ui().beep();
+    ui().showMessage(QStringLiteral("File Already Exists!"));
+    return;
+  }
+  const int index = workspace().freeSlotForPlacement();
+  if (index < 0) {
+    workspace().refuseTenthDocument();
+    return;
+  }
+  // The slot is free: an empty document with a fresh undo history goes in.
+  TPlusMemo* memo = workspace().slotMemo(index);
+  memo->clearText();
+  memo->setModifiedFlag(false);
+  workspace().placeDocument(index, path);
+  activeMemo()->setFocus();
+  activeMemo()->setModifiedFlag(true);
+  if (dialog.fileType() == TdlgNew::HtmlFile) addPageSkeleton(dialog);
+}
+
+void NewPageArea::addPageSkeleton(const TdlgNew& dialog) {
+  const PageSkeleton page = buildPageSkeleton(dialog.answers());
+  TPlusMemo& memo = *activeMemo();
+  int caret = 0;
+  for (int i = 0; i < page.lines.size(); ++i) {
+    if (i == page.caretLine) caret = memo.selStart();
+    // Each line goes in at the end of the text, as its own change.
+    memo.setSelLength(0);
+    memo.setSelStart(memo.textLength());
+    memo.replaceSelection(page.lines.at(i) + QStringLiteral("\r\n"));
+  }
+  memo.setSelLength(0);
+  memo.setSelStart(caret);
+}

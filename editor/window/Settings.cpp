@@ -1,0 +1,48 @@
+// The settings kept between runs in "orvane.ini" beside the program: read once while the
+// window is created, written when the run ends. The custom-button keys are written by the
+// custom-button setup itself, never here.
+#include <QDir>
+#include <QFileInfo>
+
+#include "editor/window/corvane.h"
+#include "editor/window/AdvancedArea.h"
+#include "editor/window/CustomButtonsArea.h"
+#include "editor/window/IntegrationArea.h"
+#include "editor/window/TagListArea.h"
+#include "platform/FileSystemControls.h"
+#include "platform/TIniFile.h"
+
+namespace {
+
+const QString kDirectory = QStringLiteral("Directory");
+const QString kDirectoryKey = QStringLiteral("DirectoryListBox");
+
+// The remembered folder; one that no longer exists (or was never a full path) gives the
+// program's own folder, so the file pane and the dialogs always open somewhere real.
+QString rememberedFolder(const TIniFile& ini, const QString& appPath) {
+  const QString folder = ini.ReadString(kDirectory, kDirectoryKey, appPath);
+  return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : appPath;
+}
+
+}  // namespace
+
+QString TForm1::settingsFileName() const { return Places.settingsFile(QStringLiteral("orvane.ini")); }
+
+void TForm1::readSettings() {
+  const TIniFile ini(settingsFileName());
+  DirectoryListBox1->setDirectory(rememberedFolder(ini, AppPath));
+  openDialogDir = rememberedFolder(ini, AppPath);
+  saveDialogDir = rememberedFolder(ini, AppPath);
+  m_advanced->readSettings(ini);
+  m_tagList->readSettings(ini);
+  m_integration->readSettings(ini);
+  m_customButtons->readSettings(ini);
+}
+
+void TForm1::writeSettings() {
+  TIniFile ini(settingsFileName());
+  ini.WriteString(kDirectory, kDirectoryKey, DirectoryListBox1->directory());
+  m_advanced->writeSettings(ini);
+  m_tagList->writeSettings(ini);
+  m_integration->writeSettings(ini);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What an area of the main window may use of the window: the active document and the two
+// ways every command inserts text, the document slots, and the pieces all areas share.
+// The window implements it; an area sees neither the window's widgets nor another area's.
+#include <QSize>
+#include <QString>
+
+class QWidget;
+class TPlusMemo;
+struct AppPlaces;
+class SharedColorChooser;
+
+class Workspace {
+public:
+  virtual ~Workspace() = default;
+
+  // The window: the parent of the dialogs an area opens.
+  virtual QWidget* mainWindow() = 0;
+
+  // ---- the active document
+  virtual TPlusMemo* activeMemo() const = 0;
+  // Its file name ("" or "Untitled" for a page never saved).
+  virtual QString activeFileName() const = 0;
+  // The folder of the active document, or the file pane's folder for an untitled page.
+  virtual QString activeDocumentFolder() const = 0;
+  // Inserts `text` before the selection / wraps the selection, then gives the editor the focus.
+  virtual void html1(const QString& text) = 0;
+  virtual void html2(const QString& openText, const QString& closeText) = 0;
+
+  // ---- the document slots
+  // The slot a new document goes to (0-based), or -1 when all nine are in use.
+  virtual int freeSlotForPlacement() const = 0;
+  // Shows "Sorry, Only 9 files open at a time." with a beep.
+  virtual void refuseTenthDocument() = 0;
+  virtual TPlusMemo* slotMemo(int index) const = 0;
+  // Puts a document into slot `index`: path, caption, visible tab, active page.
+  virtual void placeDocument(int index, const QString& path) = 0;
+  // The size of the document pages (previews open that large).
+  virtual QSize documentAreaSize() const = 0;
+
+  // ---- shared pieces
+  // The folder the file pane shows.
+  virtual QString filePaneFolder() const = 0;
+  // The colour chooser every command shares, so it opens on the colour last picked anywhere.
+  virtual SharedColorChooser& colorChooser() = 0;
+  // Where the settings file is written and the list and help files are read.
+  virtual const AppPlaces& places() const = 0;
+  // "orvane.ini" in the settings folder.
+  virtual QString settingsFileName() const = 0;
+};

@@ -1,0 +1,606 @@
+#include "editor/window/corvane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include "editor/core/TagInsertion.h"
+#include "editor/window/AdvancedArea.h"
+#include "editor/window/CustomButtonsArea.h"
+#include "editor/window/EditCommandsArea.h"
+#include "editor/window/ElementDialogsArea.h"
+#include "editor/window/IntegrationArea.h"
+#include "editor/window/NewPageArea.h"
+#include "editor/window/QuickTagsArea.h"
+#include "editor/window/SpeedButton.h"
+#include "editor/window/StyleSheetsArea.h"
+#include "editor/window/TablesFramesListsArea.h"
+#include "editor/window/TagListArea.h"
+#include "platform/AppError.h"
+#include "platform/FileSystemControls.h"
+#include "platform/PlainTextHints.h"
+#include "platform/Shell.h"
+#include "platform/UiServices.h"
+
+namespace {
+const char* const kFilePaneFilter =
+    "All files (*.*)|*.*|html files (*.html, *.htm)|*.htm;*.html|JavaScript files (*.js)|*.js|Perl files "
+    "(*.pl)|*.pl|Delphi files (*.pas,  *.dpr)|*.pas;*.dpr";
+const char* const kOpenFilter = "HTML Files (*.html,*.htm)|*.html;*.htm|Text Files (*.txt)|*.txt|*.*|*.*";
+const char* const kSaveFilter = "HTML files (*.html)|*.html|HTML files (*.htm)|*.htm|Text Files (*.txt)|*.txt";
+const QString kUntitled = QStringLiteral("Untitled");
+}  // namespace
+
+TForm1::TForm1(const QString& appPath, QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
+  AppPath = Places.programFolder;
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  if (ui().dialogParent() == this) ui().setDialogParent(nullptr);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TForm1::FormCreate() {
+  showHintsAsPlainText();
+  setWindowTitle(QStringLiteral("Orvane HTML Editor"));
+  resize(640, 480);
+  ui().setDialogParent(this);
+  buildLayout();
+  pgcEdit->setCurrentIndex(0);
+  for (int i = 1; i < SlotCount; ++i) pgcEdit->setTabVisible(i, false);
+  pgcToolbar->setCurrentWidget(tsStandard);
+  FormResize();
+  ActiveMemo = Memo[0];
+  ActiveEdit = Edit[0];
+  CRLF = QStringLiteral("\r\n");
+  openDialogDir = AppPath;
+
+  buildAreas();
+  connectSpineCommands();
+  runGuarded([this] { readSettings(); });
+}
+
+void TForm1::buildLayout() {
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  pnlMain = new QWidget(central);
+  pnlMain->setObjectName(QStringLiteral("pnlMain"));
+  buildMainButtons();
+  top->addWidget(pnlMain);
+  pnlToolBar = new QWidget(central);
+  pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
+  buildToolbarPages();
+  top->addWidget(pnlToolBar, 1);
+  outer->addLayout(top);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  pnlLeft = new QWidget(central);
+  pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+  pnlLeft->setFixedWidth(160);
+  buildFilePane();
+  body->addWidget(pnlLeft);
+  pgcEdit = new QTabWidget(central);
+  pgcEdit->setObjectName(QStringLiteral("pgcEdit"));
+  buildDocumentSlots();
+  body->addWidget(pgcEdit, 1);
+  outer->addLayout(body, 1);
+  setCentralWidget(central);
+  buildMenus();
+}
+
+void TForm1::buildMainButtons() {
+  auto* grid = new QVBoxLayout(pnlMain);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setSpacing(0);
+  auto makeRow = [&](QWidget*& rowWidget) {
+    rowWidget = new QWidget(pnlMain);
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    grid->addWidget(rowWidget);
+  };
+  QWidget* row1 = nullptr;
+  QWidget* row2 = nullptr;
+  makeRow(row1);
+  makeRow(row2);
+  auto standard = [&](QWidget* row, const char* name, const QString& hint, const QString& theme,
+                      QStyle::StandardPixmap fallback) {
+    QToolButton* b = addSpeedButton(row, name, QString(), hint);
+    b->setIcon(QIcon::fromTheme(theme, style()->standardIcon(fallback)));
+    b->setIconSize(QSize(16, 16));
+    return b;
+  };
+  sbNew = standard(row1, "sbNew", QStringLiteral("New File"), QStringLiteral("document-new"), QStyle::SP_FileIcon);
+  sbOpen = standard(row1, "sbOpen", QStringLiteral("Open File"), QStringLiteral("document-open"),
+                    QStyle::SP_DialogOpenButton);
+  sbClose = standard(row1, "sbClose", QStringLiteral("Close Current File"), QStringLiteral("document-close"),
+                     QStyle::SP_DialogCloseButton);
+  sbSave = standard(row1, "sbSave", QStringLiteral("Save Current File"), QStringLiteral("document-save"),
+                    QStyle::SP_DialogSaveButton);
+  sbSave->setEnabled(false);
+  sbPrint = standard(row1, "sbPrint", QStringLiteral("Print Current File"), QStringLiteral("document-print"),
+                     QStyle::SP_FileDialogDetailedView);
+  sbBrowser = standard(row1, "sbBrowser", QStringLiteral("View Current File In Default Browser"),
+                       QStringLiteral("web-browser"), QStyle::SP_ComputerIcon);
+  // The style's stock pictures for these mean something else (a bin, a folder, one picture
+  // for two commands): they have pictures of their own.
+  auto own = [&](const char* name, const QString& hint) {
+    return addSpeedButton(row2, name, QString(), hint, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+  };
+  sbCut = own("sbCut", QStringLiteral("Cut to Clipboard"));
+  sbCopy = own("sbCopy", QStringLiteral("Copy to Clipboard"));
+  sbPaste = own("sbPaste", QStringLiteral("Paste from Clipboard."));
+  sbFind = own("sbFind", QStringLiteral("Find Text"));
+  sbReplace = standard(row2, "sbReplace", QStringLiteral("Replace Text"), QStringLiteral("edit-find-replace"),
+                       QStyle::SP_BrowserReload);
+  sbLists = standard(row2, "sbLists", QStringLiteral("Tag, Attribute, and Special Character Lists"),
+                     QStringLiteral("format-justify-fill"), QStyle::SP_FileDialogListView);
+}
+
+void TForm1::buildToolbarPages() {
+  auto* layout = new QVBoxLayout(pnlToolBar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pgcToolbar = new QTabWidget(pnlToolBar);
+  pgcToolbar->setObjectName(QStringLiteral("pgcToolbar"));
+  layout->addWidget(pgcToolbar);
+  auto page = [&](const char* name, const QString& caption) {
+    auto* w = new QWidget(pgcToolbar);
+    w->setObjectName(QLatin1String(name));
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    pgcToolbar->addTab(w, caption);
+    return w;
+  };
+  tsStandard = page("tsStandard", QStringLiteral("Standard"));
+  tsFonts = page("tsFonts", QStringLiteral("Fonts"));
+  tsLists = page("tsLists", QStringLiteral("Lists"));
+  tsTables = page("tsTables", QStringLiteral("Tables"));
+  tsFrames = page("tsFrames", QStringLiteral("Frames"));
+  tsAdvanced = page("tsAdvanced", QStringLiteral("Advanced"));
+  tsTagList = page("tsTagList", QStringLiteral("Tag List"));
+  tsStyleSheets = page("tsStyleSheets", QStringLiteral("Style Sheets"));
+  tsCustom = page("tsCustom", QStringLiteral("Custom"));
+}
+
+void TForm1::buildFilePane() {
+  auto* column = new QVBoxLayout(pnlLeft);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  DriveComboBox1 = new DriveComboBox(pnlLeft);
+  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+  DirectoryListBox1 = new DirectoryListBox(pnlLeft);
+  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+  FilterComboBox1 = new FilterComboBox(pnlLeft);
+  FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
+  FilterComboBox1->setFilter(QString::fromLatin1(kFilePaneFilter));
+  FileListBox1 = new FileListBox(pnlLeft);
+  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  column->addWidget(DriveComboBox1);
+  column->addWidget(DirectoryListBox1, 1);
+  column->addWidget(FilterComboBox1);
+  column->addWidget(FileListBox1);
+  chainFileControls(DriveComboBox1, DirectoryListBox1, FilterComboBox1, FileListBox1);
+}
+
+void TForm1::buildDocumentSlots() {
+  for (int i = 0; i < SlotCount; ++i) {
+    const QString n = QString::number(i + 1);
+    auto* page = new QWidget(pgcEdit);
+    page->setObjectName(QStringLiteral("ts") + n);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* memo = new TPlusMemo(page);
+    memo->setObjectName(QStringLiteral("Memo") + n);
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QStringLiteral("Edit") + n);
+    edit->setVisible(false);
+    layout->addWidget(memo);
+    pgcEdit->addTab(page, kUntitled);
+    ts[i] = page;
+    Memo[i] = memo;
+    Edit[i] = edit;
+    connect(memo, &TPlusMemo::changed, this, &TForm1::Memo1Change);
+  }
+}
+
+void TForm1::buildMenus() {
+  auto* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  mmFile = bar->addMenu(QStringLiteral("&File"));
+  mmEdit = bar->addMenu(QStringLiteral("&Edit"));
+  mmSearch = bar->addMenu(QStringLiteral("&Search"));
+  mmBrowse = bar->addMenu(QStringLiteral("&Browse"));
+  mmTools = bar->addMenu(QStringLiteral("&Tools"));
+  mmHelp = bar->addMenu(QStringLiteral("&Help"));
+  mmFile->setObjectName(QStringLiteral("mmiFile"));
+  mmEdit->setObjectName(QStringLiteral("mmiEdit"));
+  mmSearch->setObjectName(QStringLiteral("mmiSearch"));
+  mmBrowse->setObjectName(QStringLiteral("mmiBrowse"));
+  mmTools->setObjectName(QStringLiteral("mmiTools"));
+  mmHelp->setObjectName(QStringLiteral("mmiHelp"));
+
+  auto item = [&](const char* name, const QString& caption) {
+    QAction* a = mmFile->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  mmiNew = item("mmiNew", QStringLiteral("&New"));
+  mmiOpen = item("mmiOpen", QStringLiteral("&Open"));
+  mmFile->addSeparator();
+  mmiSave = item("mmiSave", QStringLiteral("&Save"));
+  mmiSaveAs = item("mmiSaveAs", QStringLiteral("Save &As"));
+  mmiPrint = item("mmiPrint", QStringLiteral("&Print"));
+  mmFile->addSeparator();
+  mmiClose = item("mmiClose", QStringLiteral("&Close"));
+  Exit1 = item("Exit1", QStringLiteral("E&xit"));
+}
+
+void TForm1::buildAreas() {
+  const QHash<QString, QWidget*> quickTagPages = {{QStringLiteral("tsStandard"), tsStandard},
+                                                  {QStringLiteral("tsFonts"), tsFonts},
+                                                  {QStringLiteral("tsLists"), tsLists},
+                                                  {QStringLiteral("tsTables"), tsTables},
+                                                  {QStringLiteral("tsFrames"), tsFrames}};
+  m_quickTags = new QuickTagsArea(*this, quickTagPages);
+  const QHash<QString, QToolButton*> panelButtons = {
+      {QStringLiteral("sbCut"), sbCut},   {QStringLiteral("sbCopy"), sbCopy},
+      {QStringLiteral("sbPaste"), sbPaste}, {QStringLiteral("sbFind"), sbFind},
+      {QStringLiteral("sbReplace"), sbReplace}, {QStringLiteral("sbPrint"), sbPrint}};
+  m_editCommands = new EditCommandsArea(*this, mmEdit, mmSearch, mmiPrint, panelButtons);
+  m_newPage = new NewPageArea(*this, sbNew, mmiNew);
+  m_tablesFramesLists = new TablesFramesListsArea(*this, m_quickTags->buttons());
+  m_elementDialogs = new ElementDialogsArea(*this, m_quickTags->buttons());
+  m_advanced = new AdvancedArea(*this, tsAdvanced, pnlToolBar);
+  m_styleSheets = new StyleSheetsArea(*this, tsStyleSheets);
+  m_customButtons = new CustomButtonsArea(*this, tsCustom);
+  m_tagList = new TagListArea(*this, tsTagList, sbLists);
+
+  IntegrationArea::Controls integration;
+  integration.mmBrowse = mmBrowse;
+  integration.mmTools = mmTools;
+  integration.mmHelp = mmHelp;
+  integration.sbBrowser = sbBrowser;
+  integration.highlighterMenu = m_editCommands->mmiHighlighter;
+  integration.memos = Memo;
+  integration.filePane = FileListBox1;
+  integration.dropAudioForm = [advanced = m_advanced] { return advanced->dropAudioForm(); };
+  m_integration = new IntegrationArea(*this, integration);
+}
+
+void TForm1::connectSpineCommands() {
+  // A command's error is shown in the error box.
+  auto command = [this](void (TForm1::*handler)()) {
+    return [this, handler] { runGuarded([&] { (this->*handler)(); }); };
+  };
+  connect(sbOpen, &QToolButton::clicked, this, command(&TForm1::mmiOpenClick));
+  connect(mmiOpen, &QAction::triggered, this, command(&TForm1::mmiOpenClick));
+  connect(sbSave, &QToolButton::clicked, this, command(&TForm1::mmiSaveClick));
+  connect(mmiSave, &QAction::triggered, this, command(&TForm1::mmiSaveClick));
+  connect(mmiSaveAs, &QAction::triggered, this, command(&TForm1::mmiSaveAsClick));
+  connect(sbClose, &QToolButton::clicked, this, command(&TForm1::mmiCloseClick));
+  connect(mmiClose, &QAction::triggered, this, command(&TForm1::mmiCloseClick));
+  connect(Exit1, &QAction::triggered, this, command(&TForm1::Exit1Click));
+  connect(pgcEdit, &QTabWidget::currentChanged, this, [this](int) {
+    if (!m_switchingTabsItself) pgcEditChange();
+  });
+  connect(FileListBox1, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { runGuarded([this] { FileListBox1DblClick(); }); });
+}
+
+// ---------------------------------------------------------------- window events
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!m_shownOnce) {
+    m_shownOnce = true;
+    runGuarded([this] { FormShow(); });
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool allowed = false;
+  runGuarded([&] { allowed = FormCloseQuery(); });
+  if (!allowed) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  runGuarded([this] { writeSettings(); });
+}
+
+void TForm1::FormShow() {
+  const QString arg = m_commandLineFile;
+  if (arg.isEmpty()) return;
+  const QFileInfo info(arg);
+  if (!info.exists() || !info.isFile()) return;
+  // POSIX names have no short form: the name the file system reports for this exact path
+  // is the argument's own name. (A directory listing filtered by that name would read
+  // "[", "?" and "*" as a pattern and could find another file.)
+  OpenNewFile(folderPart(arg) + info.fileName());
+}
+
+void TForm1::FormActivate() {
+  if (ActiveMemo) ActiveMemo->setFocus();
+}
+
+void TForm1::FormResize() {
+  // A preferred height, not a fixed one: the window can still be made lower than the list.
+  if (FileListBox1) FileListBox1->setPreferredHeight(qMax(40, frameGeometry().height() - 290));
+}
+
+void TForm1::Memo1Change() {
+  if (!sbSave->isEnabled()) sbSave->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- slots
+
+void TForm1::showSlotQuietly(int index) {
+  const QScopedValueRollback quiet(m_switchingTabsItself, true);
+  pgcEdit->setCurrentIndex(index);
+}
+
+int TForm1::slotIndexOf(const QWidget* page) const {
+  for (int i = 0; i < SlotCount; ++i)
+    if (ts[i] == page) return i;
+  return -1;
+}
+
+int TForm1::activeSlotIndex() const {
+  for (int i = 0; i < SlotCount; ++i)
+    if (Memo[i] == ActiveMemo) return i;
+  return 0;
+}
+
+void TForm1::pgcEditChange() {
+  const int index = slotIndexOf(pgcEdit->currentWidget());
+  if (index >= 0) {
+    ActiveEdit = Edit[index];
+    ActiveMemo = Memo[index];
+  }
+  ActiveMemo->setFocus();
+  sbSave->setEnabled(ActiveMemo->modifiedFlag());
+}
+
+int TForm1::NumberTabsVisible() const {
+  int visible = 0;
+  for (int i = 0; i < SlotCount; ++i)
+    if (pgcEdit->isTabVisible(i)) ++visible;
+  return visible;
+}
+
+bool TForm1::AlreadyOpen(const QString& path) {
+  const QString name = fileNamePart(path);
+  for (int i = 0; i < SlotCount; ++i) {
+    if (fileNamePart(Edit[i]->text()) != name) continue;
+    ui().beep();
+    ui().showMessage(QStringLiteral("A file named \"%1\" is already open.").arg(name));
+    showSlotQuietly(i);
+    ActiveMemo = Memo[i];
+    ActiveEdit = Edit[i];
+    return true;
+  }
+  return false;
+}
+
+int TForm1::freeSlotForPlacement() const {
+  const QString first = Edit[0]->text();
+  if (!Memo[0]->modifiedFlag() && (first.isEmpty() || first == kUntitled)) return 0;
+  for (int i = 1; i < SlotCount; ++i)
+    if (Edit[i]->text().isEmpty()) return i;
+  return -1;
+}
+
+void TForm1::refuseTenthDocument() {
+  ui().beep();
+  ui().showMessage(QStringLiteral("Sorry, Only 9 files open at a time."));
+}
+
+void TForm1::placeDocument(int index, const QString& path) {
+  Edit[index]->setText(path);
+  pgcEdit->setTabVisible(index, true);
+  pgcEdit->setTabText(index, fileNamePart(path));
+  showSlotQuietly(index);
+  pgcEditChange();
+  ActiveMemo->setFocus();
+}
+
+void TForm1::OpenNewFile(const QString& path) {
+  const int index = freeSlotForPlacement();
+  if (index < 0) {
+    refuseTenthDocument();
+    return;
+  }
+  // A file that cannot be read raises here, before the slot is touched.
+  Memo[index]->loadFromFile(path);
+  Memo[index]->setModifiedFlag(false);
+  placeDocument(index, path);
+}
+
+void TForm1::mmiOpenClick() {
+  FileDialogSpec spec;
+  spec.filter = QString::fromLatin1(kOpenFilter);
+  spec.initialDir = openDialogDir;
+  const auto choice = ui().openFile(spec);
+  if (!choice) return;
+  if (AlreadyOpen(choice->path)) return;
+  OpenNewFile(choice->path);
+  openDialogDir = folderPart(choice->path);
+}
+
+void TForm1::writeActiveFile(const QString& path) {
+  ActiveMemo->saveToFile(path);
+}
+
+bool TForm1::SaveActiveFile() {
+  const QString path = ActiveEdit->text();
+  if (path.isEmpty() || fileNamePart(path) == kUntitled) return SaveActiveFileAs();
+  writeActiveFile(path);
+  ActiveMemo->setModifiedFlag(false);
+  sbSave->setEnabled(false);
+  return true;
+}
+
+bool TForm1::SaveActiveFileAs() {
+  FileDialogSpec spec;
+  spec.filter = QString::fromLatin1(kSaveFilter);
+  spec.initialDir = saveDialogDir;
+  const auto choice = ui().saveFile(spec);
+  if (!choice) return false;
+  QString path = choice->path;
+  saveDialogDir = folderPart(path);
+  if (!fileNamePart(path).contains(QLatin1Char('.'))) {
+    static const char* const extensions[] = {".html", ".htm", ".txt"};
+    path += QLatin1String(extensions[qBound(1, choice->filterIndex, 3) - 1]);
+  }
+  const bool exists = QFileInfo::exists(path);
+  if (exists) {
+    ui().beep();
+    if (ui().askYesNoCancel(fileNamePart(path) + QStringLiteral(" already exists, Overwrite?")) != Answer::Yes)
+      return false;
+  }
+  writeActiveFile(path);
+  ActiveEdit->setText(path);
+  pgcEdit->setTabText(activeSlotIndex(), fileNamePart(path));
+  ActiveMemo->setModifiedFlag(false);
+  sbSave->setEnabled(false);
+  if (!exists) FileListBox1->update();
+  return true;
+}
+
+void TForm1::clearActiveSlot() {
+  ActiveMemo->clearText();
+  ActiveMemo->setModifiedFlag(false);
+  ActiveEdit->clear();
+}
+
+void TForm1::CloseActiveFile() {
+  if (ActiveMemo->modifiedFlag()) {
+    ui().beep();
+    const QString path = ActiveEdit->text();
+    const QString name = path.isEmpty() ? kUntitled : fileNamePart(path);
+    switch (ui().askYesNoCancel(name + QStringLiteral(" has been changed, Save?"))) {
+      case Answer::Cancel:
+        CloseAllowed = false;
+        return;
+      case Answer::Yes:
+        // A failed write raises here, and a save the user called off (dialog cancelled,
+        // overwrite declined) stops the close like Cancel: the slot keeps its text.
+        if (!SaveActiveFile()) {
+          CloseAllowed = false;
+          return;
+        }
+        break;
+      case Answer::No:
+        break;
+    }
+  }
+  clearActiveSlot();
+  hideActiveTab();
+}
+
+void TForm1::hideActiveTab() {
+  const int index = activeSlotIndex();
+  pgcEdit->setTabText(index, kUntitled);
+  {
+    const QScopedValueRollback quiet(m_switchingTabsItself, true);
+    // The tab bar moves to the next visible tab on the right, or to the last visible one.
+    int next = -1;
+    for (int i = index + 1; i < SlotCount && next < 0; ++i)
+      if (pgcEdit->isTabVisible(i)) next = i;
+    for (int i = index - 1; i >= 0 && next < 0; --i)
+      if (pgcEdit->isTabVisible(i)) next = i;
+    pgcEdit->setTabVisible(index, false);
+    if (next >= 0) pgcEdit->setCurrentIndex(next);
+    if (NumberTabsVisible() == 0) {
+      pgcEdit->setTabVisible(0, true);
+      pgcEdit->setCurrentIndex(0);
+    }
+  }
+  pgcEditChange();
+}
+
+void TForm1::mmiSaveClick() { SaveActiveFile(); }
+void TForm1::mmiSaveAsClick() { SaveActiveFileAs(); }
+void TForm1::mmiCloseClick() { CloseActiveFile(); }
+void TForm1::Exit1Click() { close(); }
+
+bool TForm1::FormCloseQuery() {
+  CloseAllowed = true;
+  for (int i = SlotCount - 1; i >= 0; --i) {
+    if (!pgcEdit->isTabVisible(i)) continue;
+    showSlotQuietly(i);
+    pgcEditChange();
+    CloseActiveFile();
+    if (!CloseAllowed) return false;
+  }
+  return true;
+}
+
+void TForm1::FileListBox1DblClick() {
+  const QString path = FileListBox1->fileName();
+  if (path.isEmpty()) return;
+  const QString ext = extensionPart(path).toLower();
+  static const QStringList documents = {".html", ".htm", ".shtml", ".pl", ".pas", ".dpr", ".js", ".txt"};
+  static const QStringList media = {".jpg", ".gif", ".png", ".mid", ".wav", ".au", ".bmp"};
+  if (documents.contains(ext)) {
+    if (!AlreadyOpen(path)) OpenNewFile(path);
+  } else if (media.contains(ext)) {
+    shell().openUrl(fileUrl(path));
+  }
+}
+
+QString TForm1::activeDocumentFolder() const {
+  const QString path = ActiveEdit ? ActiveEdit->text() : QString();
+  const QString folder = folderPart(path);
+  if (!folder.isEmpty()) return folder;
+  return withTrailingSeparator(FileListBox1->directory());
+}
+
+QString TForm1::activeFileName() const { return ActiveEdit ? ActiveEdit->text() : QString(); }
+
+QSize TForm1::documentAreaSize() const { return pgcEdit->size(); }
+
+QString TForm1::filePaneFolder() const { return FileListBox1->directory(); }
+
+void TForm1::html1(const QString& text) {
+  insertBeforeSelection(*ActiveMemo, text.toUtf8());
+  ActiveMemo->setFocus();
+}
+
+void TForm1::html2(const QString& openText, const QString& closeText) {
+  wrapSelection(*ActiveMemo, openText.toUtf8(), closeText.toUtf8());
+  ActiveMemo->setFocus();
+}

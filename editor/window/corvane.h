@@ -1,0 +1,219 @@
+#pragma once
+// The editor's main window: nine document slots on the tabs of pgcEdit, the top-left button
+// panel, the file pane and the menus. The toolbar pages and their commands belong to the
+// areas (quick tags, composition commands, custom buttons, ...), which the window composes
+// and which see it only through the Workspace interface.
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "editor/window/Workspace.h"
+#include "platform/AppPlaces.h"
+#include "platform/PathParts.h"
+#include "platform/TColor.h"
+#include "platform/TPlusMemo.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class DriveComboBox;
+class DirectoryListBox;
+class FilterComboBox;
+class FileListBox;
+class QuickTagsArea;
+class EditCommandsArea;
+class NewPageArea;
+class TablesFramesListsArea;
+class ElementDialogsArea;
+class AdvancedArea;
+class StyleSheetsArea;
+class CustomButtonsArea;
+class TagListArea;
+class IntegrationArea;
+
+class TForm1 : public QMainWindow, public Workspace {
+  Q_OBJECT
+public:
+  static constexpr int SlotCount = 9;
+
+  // `appPath` is the folder holding the settings and list files; empty means the places
+  // worked out from the program file's folder (AppPlaces: that folder while it is writable,
+  // else the user's config folder and the installed data folder). Tests give a folder.
+  explicit TForm1(const QString& appPath = QString(), QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The file named on the command line, opened when the window is first shown.
+  void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
+
+  // ---------------------------------------------------------------- the areas
+  QuickTagsArea& quickTags() const { return *m_quickTags; }
+  EditCommandsArea& editCommands() const { return *m_editCommands; }
+  NewPageArea& newPage() const { return *m_newPage; }
+  TablesFramesListsArea& tablesFramesLists() const { return *m_tablesFramesLists; }
+  ElementDialogsArea& elementDialogs() const { return *m_elementDialogs; }
+  AdvancedArea& advanced() const { return *m_advanced; }
+  StyleSheetsArea& styleSheets() const { return *m_styleSheets; }
+  CustomButtonsArea& customButtons() const { return *m_customButtons; }
+  TagListArea& tagList() const { return *m_tagList; }
+  IntegrationArea& integration() const { return *m_integration; }
+
+  // ---------------------------------------------------------------- tag insertion
+  void html1(const QString& text) override;
+  void html2(const QString& openText, const QString& closeText) override;
+
+  // ---------------------------------------------------------------- document slots
+  TPlusMemo* ActiveMemo = nullptr;
+  QLineEdit* ActiveEdit = nullptr;
+  QString AppPath;
+  // Where orvane.ini is written and the list and help files are read.
+  AppPlaces Places;
+  QString CRLF;
+  bool CloseAllowed = false;
+
+  std::array<QWidget*, SlotCount> ts{};      // ts1..ts9
+  std::array<TPlusMemo*, SlotCount> Memo{};  // Memo1..Memo9
+  std::array<QLineEdit*, SlotCount> Edit{};  // Edit1..Edit9
+
+  void pgcEditChange();
+  bool AlreadyOpen(const QString& path);
+  void OpenNewFile(const QString& path);
+  // Both tell whether the document was written (false: the dialog was cancelled or the
+  // overwrite declined).
+  bool SaveActiveFile();
+  bool SaveActiveFileAs();
+  void CloseActiveFile();
+  int NumberTabsVisible() const;
+  int freeSlotForPlacement() const override;
+  void refuseTenthDocument() override;
+  void placeDocument(int index, const QString& path) override;
+  int activeSlotIndex() const;
+
+  void mmiOpenClick();
+  void mmiSaveClick();
+  void mmiSaveAsClick();
+  void mmiCloseClick();
+  void Exit1Click();
+  void FileListBox1DblClick();
+  void FormShow();
+  void FormActivate();
+  void FormResize();
+  bool FormCloseQuery();
+  void Memo1Change();
+
+  // ---------------------------------------------------------------- layout
+  QWidget* pnlMain = nullptr;
+  QWidget* pnlToolBar = nullptr;
+  QTabWidget* pgcToolbar = nullptr;
+  QWidget* tsStandard = nullptr;
+  QWidget* tsFonts = nullptr;
+  QWidget* tsLists = nullptr;
+  QWidget* tsTables = nullptr;
+  QWidget* tsFrames = nullptr;
+  QWidget* tsAdvanced = nullptr;
+  QWidget* tsTagList = nullptr;
+  QWidget* tsStyleSheets = nullptr;
+  QWidget* tsCustom = nullptr;
+  QWidget* pnlLeft = nullptr;
+  QTabWidget* pgcEdit = nullptr;
+  DriveComboBox* DriveComboBox1 = nullptr;
+  DirectoryListBox* DirectoryListBox1 = nullptr;
+  FilterComboBox* FilterComboBox1 = nullptr;
+  FileListBox* FileListBox1 = nullptr;
+
+  QToolButton* sbNew = nullptr;
+  QToolButton* sbOpen = nullptr;
+  QToolButton* sbClose = nullptr;
+  QToolButton* sbSave = nullptr;
+  QToolButton* sbPrint = nullptr;
+  QToolButton* sbBrowser = nullptr;
+  QToolButton* sbCut = nullptr;
+  QToolButton* sbCopy = nullptr;
+  QToolButton* sbPaste = nullptr;
+  QToolButton* sbFind = nullptr;
+  QToolButton* sbReplace = nullptr;
+  QToolButton* sbLists = nullptr;
+
+  QMenu* mmFile = nullptr;
+  QMenu* mmEdit = nullptr;
+  QMenu* mmSearch = nullptr;
+  QMenu* mmBrowse = nullptr;
+  QMenu* mmTools = nullptr;
+  QMenu* mmHelp = nullptr;
+  QAction* mmiNew = nullptr;
+  QAction* mmiOpen = nullptr;
+  QAction* mmiSave = nullptr;
+  QAction* mmiSaveAs = nullptr;
+  QAction* mmiPrint = nullptr;
+  QAction* mmiClose = nullptr;
+  QAction* Exit1 = nullptr;
+
+  // The shared colour chooser: every command that picks a colour uses it, so it opens on
+  // the colour last picked anywhere in the program.
+  SharedColorChooser ColorDialog1;
+
+  // Starting folders of the open and save dialogs (the open one comes from the settings).
+  QString openDialogDir;
+  QString saveDialogDir;
+
+  // ---------------------------------------------------------------- settings (Settings.cpp)
+  void readSettings();
+  void writeSettings();
+  // "orvane.ini" in the settings folder (AppPath while it is writable): the one place the
+  // settings file's name is made.
+  QString settingsFileName() const override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  // ---- Workspace, for the areas
+  QWidget* mainWindow() override { return this; }
+  TPlusMemo* activeMemo() const override { return ActiveMemo; }
+  QString activeFileName() const override;
+  QString activeDocumentFolder() const override;
+  TPlusMemo* slotMemo(int index) const override { return Memo[index]; }
+  QSize documentAreaSize() const override;
+  QString filePaneFolder() const override;
+  SharedColorChooser& colorChooser() override { return ColorDialog1; }
+  const AppPlaces& places() const override { return Places; }
+
+  void FormCreate();
+  void buildLayout();
+  void buildMainButtons();
+  void buildFilePane();
+  void buildDocumentSlots();
+  void buildToolbarPages();
+  void buildMenus();
+  void buildAreas();
+  void connectSpineCommands();
+  int slotIndexOf(const QWidget* page) const;
+  // Shows slot `index`'s page without the tab change moving the focus or touching sbSave.
+  void showSlotQuietly(int index);
+  void clearActiveSlot();
+  void hideActiveTab();
+  void writeActiveFile(const QString& path);
+
+  QString m_commandLineFile;
+  bool m_shownOnce = false;
+  // Set while the window itself switches tabs (placing, closing, asking about a slot): the
+  // tab bar's change then must not run pgcEditChange on its own.
+  bool m_switchingTabsItself = false;
+
+  QuickTagsArea* m_quickTags = nullptr;
+  EditCommandsArea* m_editCommands = nullptr;
+  NewPageArea* m_newPage = nullptr;
+  TablesFramesListsArea* m_tablesFramesLists = nullptr;
+  ElementDialogsArea* m_elementDialogs = nullptr;
+  AdvancedArea* m_advanced = nullptr;
+  StyleSheetsArea* m_styleSheets = nullptr;
+  CustomButtonsArea* m_customButtons = nullptr;
+  TagListArea* m_tagList = nullptr;
+  IntegrationArea* m_integration = nullptr;
+};
