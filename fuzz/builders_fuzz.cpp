@@ -1,13 +1,13 @@
 // The page skeleton, table and frame builders on random dialog values. Whatever the user
 // typed stands in the output as typed, every block is closed, and the pieces go together
 // line by line.
+#include <optional>
+
 #include "FuzzSupport.h"
 #include "editor/dialogs/FrameBuilder.h"
 #include "editor/dialogs/TableBuilder.h"
 #include "editor/workspace/PageSkeleton.h"
 #include "platform/AppError.h"
-
-#include <optional>
 
 namespace {
 
@@ -29,8 +29,8 @@ void checkSkeleton(FuzzInput& input) {
   qsizetype body = 0;
   while (body < l.size() && !l[body].startsWith(QStringLiteral("<BODY "))) ++body;
   FUZZ_CHECK(body > 0 && body < page.caretLine);
-  for (const QString* colour : {&a.backgroundColor, &a.textColor, &a.linkColor, &a.visitedLinkColor,
-                                &a.activeLinkColor})
+  for (const QString* colour :
+       {&a.backgroundColor, &a.textColor, &a.linkColor, &a.visitedLinkColor, &a.activeLinkColor})
     FUZZ_CHECK(l[body].contains(QLatin1Char('"') + *colour + QLatin1Char('"')));
   const QString bodyEnd = a.backgroundImage.isEmpty()
                               ? QStringLiteral("alink=\"") + a.activeLinkColor + QStringLiteral("\">")
@@ -110,8 +110,8 @@ void checkTableTag(const TableValues& v, const QString& tag) {
 
 void checkTable(FuzzInput& input) {
   TableValues v;
-  for (QString* field : {&v.caption, &v.width, &v.borderWidth, &v.cellPadding, &v.cellSpacing, &v.align, &v.valign,
-                         &v.bkgColor})
+  for (QString* field :
+       {&v.caption, &v.width, &v.borderWidth, &v.cellPadding, &v.cellSpacing, &v.align, &v.valign, &v.bkgColor})
     *field = input.flag() ? (input.flag() ? QStringLiteral("0") : QString()) : input.text(16);
   v.widthPercent = input.flag();
   v.bkgColorWanted = input.flag();
@@ -182,7 +182,8 @@ void checkFrames(FuzzInput& input) {
   }
   FUZZ_CHECK(depth == 0);
   FUZZ_CHECK(frameLines == layouts[size_t(index)].frames);
-  for (int i = 0; i < layouts[size_t(index)].frames; ++i) FUZZ_CHECK(lines.join(QString()).contains(frameLine(frames[size_t(i)], 0).trimmed()));
+  for (int i = 0; i < layouts[size_t(index)].frames; ++i)
+    FUZZ_CHECK(lines.join(QString()).contains(frameLine(frames[size_t(i)], 0).trimmed()));
 
   // A picked file's address: lower case, without the picker's quotes.
   const QString url = FrameUrl(input.text(40), input.text(40), input.text(40));

@@ -1,17 +1,15 @@
 // The listing parser on random lines: an entry comes only from a line of eight fields or
 // more, its attributes are the first field, and its name is the end of the line from one
 // blank after a field, leading blanks included.
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "platform/NameBytes.h"
 #include "platform/ftp/FtpListing.h"
 
-#include <algorithm>
-
 namespace {
 
-qsizetype fieldCount(const QString& line) {
-  return line.split(u' ', Qt::SkipEmptyParts).size();
-}
+qsizetype fieldCount(const QString& line) { return line.split(u' ', Qt::SkipEmptyParts).size(); }
 
 // The name begins right after the one blank that ends the field before it.
 bool startsOneBlankAfterField(const QString& line, qsizetype at) {

@@ -1,10 +1,10 @@
 // Settings files: a random file, then one key written into it. The value reads back as
 // written, and the file changes only where the key's own line was: every other line comes
 // back byte for byte, in its order.
+#include <QRegularExpression>
+
 #include "FuzzSupport.h"
 #include "platform/TIniFile.h"
-
-#include <QRegularExpression>
 
 namespace {
 
