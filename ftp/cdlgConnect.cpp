@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "platform/AppError.h"
+#include "platform/DialogParts.h"
+#include "platform/EditableComboBox.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
@@ -68,21 +70,13 @@ void TDlgConnect::createControls() {
   auto* frame = new QFrame(this);
   frame->setFrameShape(QFrame::StyledPanel);
   auto* fields = new QGridLayout;
-  CBProfile = new QComboBox(frame);
-  CBProfile->setObjectName(QStringLiteral("CBProfile"));
-  CBProfile->setEditable(true);
-  CBProfile->setInsertPolicy(QComboBox::NoInsert);
-  EditHostName = new QLineEdit(frame);
-  EditHostName->setObjectName(QStringLiteral("EditHostName"));
-  EditUserID = new QLineEdit(frame);
-  EditUserID->setObjectName(QStringLiteral("EditUserID"));
-  EditPassword = new QLineEdit(frame);
-  EditPassword->setObjectName(QStringLiteral("EditPassword"));
+  CBProfile = named<EditableComboBox>(frame, "CBProfile");
+  EditHostName = named<QLineEdit>(frame, "EditHostName");
+  EditUserID = named<QLineEdit>(frame, "EditUserID");
+  EditPassword = named<QLineEdit>(frame, "EditPassword");
   EditPassword->setEchoMode(QLineEdit::Password);
-  DirectoryEdit1 = new FolderEdit(frame);
-  DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
-  CheckTempUpload = new QCheckBox(QStringLiteral("Upload under a temporary name, then rename"), frame);
-  CheckTempUpload->setObjectName(QStringLiteral("CheckTempUpload"));
+  DirectoryEdit1 = named<FolderEdit>(frame, "DirectoryEdit1");
+  CheckTempUpload = named<QCheckBox>(frame, "CheckTempUpload", QStringLiteral("Upload under a temporary name, then rename"));
   const std::pair<const char*, QWidget*> rows[] = {{"Profile Name:", CBProfile},
                                                    {"Host Name:", EditHostName},
                                                    {"User ID:", EditUserID},
@@ -98,46 +92,31 @@ void TDlgConnect::createControls() {
   fields->addWidget(CheckTempUpload, row++, 0);
   createConnectionOptions(frame, fields, row);
   auto* side = new QVBoxLayout;
-  auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), owner);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-  };
-  btnSave = makeButton(frame, "btnSave", "Save");
-  btnDelete = makeButton(frame, "btnDelete", "Delete");
-  btnNew = makeButton(frame, "btnNew", "New");
-  side->addWidget(btnSave);
-  side->addWidget(btnDelete);
-  side->addWidget(btnNew);
+  btnSave = named<QPushButton>(frame, "btnSave", QStringLiteral("Save"));
+  btnDelete = named<QPushButton>(frame, "btnDelete", QStringLiteral("Delete"));
+  btnNew = named<QPushButton>(frame, "btnNew", QStringLiteral("New"));
+  for (QPushButton* button : {btnSave, btnDelete, btnNew}) {
+    button->setAutoDefault(false);  // Enter in a field connects; no profile button takes it
+    side->addWidget(button);
+  }
   side->addStretch();
   auto* inner = new QHBoxLayout(frame);
   inner->addLayout(fields, 1);
   inner->addLayout(side);
 
-  OKBtn = makeButton(this, "OKBtn", "OK");
-  OKBtn->setDefault(true);
-  CancelBtn = makeButton(this, "CancelBtn", "Cancel");
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(OKBtn);
-  bottom->addWidget(CancelBtn);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(frame);
-  outer->addLayout(bottom);
+  const OkCancelButtons okCancel = addOkCancelRow(*this, outer, "OKBtn", "CancelBtn");
+  OKBtn = okCancel.ok;
+  CancelBtn = okCancel.cancel;
 
-  auto guarded = [this](void (TDlgConnect::*handler)()) {
-    return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
-  };
-  connect(CBProfile, &QComboBox::activated, this, guarded(&TDlgConnect::CBProfileClick));
-  connect(btnSave, &QPushButton::clicked, this, guarded(&TDlgConnect::btnSaveClick));
-  connect(btnDelete, &QPushButton::clicked, this, guarded(&TDlgConnect::btnDeleteClick));
-  connect(btnNew, &QPushButton::clicked, this, guarded(&TDlgConnect::btnNewClick));
+  connectGuarded(CBProfile, &QComboBox::activated, this, &TDlgConnect::CBProfileClick);
+  connectGuarded(btnSave, &QPushButton::clicked, this, &TDlgConnect::btnSaveClick);
+  connectGuarded(btnDelete, &QPushButton::clicked, this, &TDlgConnect::btnDeleteClick);
+  connectGuarded(btnNew, &QPushButton::clicked, this, &TDlgConnect::btnNewClick);
   connect(DirectoryEdit1, &FolderEdit::changed, this, [this] { DirectoryEdit1Change(); });
   // A password typed by the user replaces the one that could not be read.
   connect(EditPassword, &QLineEdit::textEdited, this, [this] { m_unreadablePassword.clear(); });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDlgConnect::showEvent(QShowEvent* event) {
@@ -146,12 +125,10 @@ void TDlgConnect::showEvent(QShowEvent* event) {
 }
 
 void TDlgConnect::createConnectionOptions(QWidget* frame, QGridLayout* fields, int& row) {
-  cbPassive = new QCheckBox(QStringLiteral("Passive mode"), frame);
-  cbPassive->setObjectName(QStringLiteral("cbPassive"));
+  cbPassive = named<QCheckBox>(frame, "cbPassive", QStringLiteral("Passive mode"));
   cbPassive->setToolTip(QStringLiteral("Open data connections to the server (works behind routers and firewalls)"));
   fields->addWidget(cbPassive, row++, 0);
-  cbEncryption = new QComboBox(frame);
-  cbEncryption->setObjectName(QStringLiteral("cbEncryption"));
+  cbEncryption = named<QComboBox>(frame, "cbEncryption");
   cbEncryption->addItems({QStringLiteral("None"), QStringLiteral("TLS if the server offers it"),
                           QStringLiteral("TLS required")});
   auto* caption = new QLabel(QStringLiteral("Encryption:"), frame);

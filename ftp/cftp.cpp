@@ -18,6 +18,7 @@
 
 #include "ftp/cabout.h"
 #include "ftp/cdlgConnect.h"
+#include "platform/DialogParts.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
 #include "platform/NameBytes.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QLatin1String(name));
-  if (hint) button->setToolTip(QString::fromLatin1(hint));
+// A panel button with the hint that says what it does.
+QPushButton* hintedButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* button = named<QPushButton>(parent, name, QString::fromLatin1(caption));
+  button->setToolTip(QString::fromLatin1(hint));
   return button;
 }
 
@@ -102,11 +103,11 @@ void TForm1::createControls() {
   bar->setFixedHeight(41);
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(4, 4, 4, 4);
-  BtnConnect = makeButton(bar, "BtnConnect", "&Connect");
-  BtnDisconnect = makeButton(bar, "BtnDisconnect", "&Disconnect");
-  btnHelp = makeButton(bar, "btnHelp", "Help");
-  btnAbout = makeButton(bar, "btnAbout", "About");
-  btnQuit = makeButton(bar, "btnQuit", "&Quit");
+  BtnConnect = named<QPushButton>(bar, "BtnConnect", QStringLiteral("&Connect"));
+  BtnDisconnect = named<QPushButton>(bar, "BtnDisconnect", QStringLiteral("&Disconnect"));
+  btnHelp = named<QPushButton>(bar, "btnHelp", QStringLiteral("Help"));
+  btnAbout = named<QPushButton>(bar, "btnAbout", QStringLiteral("About"));
+  btnQuit = named<QPushButton>(bar, "btnQuit", QStringLiteral("&Quit"));
   for (QPushButton* b : {BtnConnect, BtnDisconnect, btnHelp, btnAbout, btnQuit}) barRow->addWidget(b);
   barRow->addStretch();
 
@@ -132,12 +133,12 @@ void TForm1::createControls() {
   localLists->addWidget(FilterComboBox1);
   localLists->addWidget(FileListBox1, 1);
   auto* localButtons = new QVBoxLayout;
-  BtnChDirLocal = makeButton(local, "BtnChDirLocal", "ChDir", "Change local directory");
-  BtnMakeDirLocal = makeButton(local, "BtnMakeDirLocal", "MakeDir", "Create local directory");
-  BtnDeleteLocal = makeButton(local, "BtnDeleteLocal", "Delete", "Delete local file or directory");
-  BtnRenameLocal = makeButton(local, "BtnRenameLocal", "Rename", "Rename local file or directory");
-  btnRefreshLocal = makeButton(local, "btnRefreshLocal", "Refresh", "Refresh local file and directory lists");
-  BtnXferLocal = makeButton(local, "BtnXferLocal", "---->", "Upload file to remote.");
+  BtnChDirLocal = hintedButton(local, "BtnChDirLocal", "ChDir", "Change local directory");
+  BtnMakeDirLocal = hintedButton(local, "BtnMakeDirLocal", "MakeDir", "Create local directory");
+  BtnDeleteLocal = hintedButton(local, "BtnDeleteLocal", "Delete", "Delete local file or directory");
+  BtnRenameLocal = hintedButton(local, "BtnRenameLocal", "Rename", "Rename local file or directory");
+  btnRefreshLocal = hintedButton(local, "btnRefreshLocal", "Refresh", "Refresh local file and directory lists");
+  BtnXferLocal = hintedButton(local, "BtnXferLocal", "---->", "Upload file to remote.");
   for (QPushButton* b : {BtnChDirLocal, BtnMakeDirLocal, BtnDeleteLocal, BtnRenameLocal, btnRefreshLocal, BtnXferLocal})
     localButtons->addWidget(b);
   localButtons->addStretch();
@@ -155,12 +156,12 @@ void TForm1::createControls() {
   remoteOuter->addWidget(new QLabel(QStringLiteral("Remote"), remote));
   auto* remoteRow = new QHBoxLayout;
   auto* remoteButtons = new QVBoxLayout;
-  BtnChDirRemote = makeButton(remote, "BtnChDirRemote", "ChDir", "Change Remote Directory");
-  btnMakeDirRemote = makeButton(remote, "btnMakeDirRemote", "MakeDir", "Create Remote Directory");
-  btnDeleteRemote = makeButton(remote, "btnDeleteRemote", "Delete", "Delete Remote directory or Files");
-  btnRenameRemote = makeButton(remote, "btnRenameRemote", "Rename", "Rename Remote File or directory");
-  BtnRefreshRemote = makeButton(remote, "BtnRefreshRemote", "Refresh", "Refresh Remote File List");
-  btnXferRemote = makeButton(remote, "btnXferRemote", "<----", "Download from Remote");
+  BtnChDirRemote = hintedButton(remote, "BtnChDirRemote", "ChDir", "Change Remote Directory");
+  btnMakeDirRemote = hintedButton(remote, "btnMakeDirRemote", "MakeDir", "Create Remote Directory");
+  btnDeleteRemote = hintedButton(remote, "btnDeleteRemote", "Delete", "Delete Remote directory or Files");
+  btnRenameRemote = hintedButton(remote, "btnRenameRemote", "Rename", "Rename Remote File or directory");
+  BtnRefreshRemote = hintedButton(remote, "BtnRefreshRemote", "Refresh", "Refresh Remote File List");
+  btnXferRemote = hintedButton(remote, "btnXferRemote", "<----", "Download from Remote");
   for (QPushButton* b :
        {BtnChDirRemote, btnMakeDirRemote, btnDeleteRemote, btnRenameRemote, BtnRefreshRemote, btnXferRemote})
     remoteButtons->addWidget(b);

@@ -11,11 +11,14 @@ EditableComboBox::EditableComboBox(QWidget* parent) : QComboBox(parent) {
   setCompleter(nullptr);
 }
 
-EditableComboBox::EditableComboBox(QWidget* parent, const QString& name, const QStringList& items,
-                                   const QString& text)
-    : EditableComboBox(parent) {
-  setObjectName(name);
+EditableComboBox::EditableComboBox(const QStringList& items, QWidget* parent) : EditableComboBox(parent) {
   addItems(items);
   setCurrentIndex(-1);
+}
+
+EditableComboBox::EditableComboBox(QWidget* parent, const QString& name, const QStringList& items,
+                                   const QString& text)
+    : EditableComboBox(items, parent) {
+  setObjectName(name);
   setEditText(text);
 }

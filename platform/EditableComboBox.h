@@ -10,6 +10,8 @@ class EditableComboBox : public QComboBox {
   Q_OBJECT
 public:
   explicit EditableComboBox(QWidget* parent = nullptr);
+  // A box holding `items`, no entry chosen and its edit field empty.
+  explicit EditableComboBox(const QStringList& items, QWidget* parent = nullptr);
   // A box named `name` holding `items`, no entry chosen and `text` in its edit field.
   EditableComboBox(QWidget* parent, const QString& name, const QStringList& items, const QString& text = QString());
 };

@@ -36,11 +36,9 @@ TDlgTagandAttrib::TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, Q
   buttons->addWidget(CancelBtn);
   outer->addLayout(buttons);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBoxTags, &QListWidget::itemDoubleClicked, this,
-          [this] { runGuarded([this] { ListBoxTagsDblClick(); }); });
-  connect(ListBoxAttrib, &QListWidget::itemDoubleClicked, this,
-          [this] { runGuarded([this] { ListBoxAttribDblClick(); }); });
-  connect(ListBoxSC, &QListWidget::itemDoubleClicked, this, [this] { runGuarded([this] { ListBoxSCDblClick(); }); });
+  connectGuarded(ListBoxTags, &QListWidget::itemDoubleClicked, this, &TDlgTagandAttrib::ListBoxTagsDblClick);
+  connectGuarded(ListBoxAttrib, &QListWidget::itemDoubleClicked, this, &TDlgTagandAttrib::ListBoxAttribDblClick);
+  connectGuarded(ListBoxSC, &QListWidget::itemDoubleClicked, this, &TDlgTagandAttrib::ListBoxSCDblClick);
 
   fillFromFile(ListBoxTags, places.dataFile(QStringLiteral("tag.lst")));
   fillFromFile(ListBoxAttrib, places.dataFile(QStringLiteral("attrib.lst")));

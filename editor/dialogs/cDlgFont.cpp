@@ -19,10 +19,7 @@ TDlgFont::TDlgFont(SharedColorChooser& chooser, QWidget* parent) : QDialog(paren
   cbFontSelect = installedFontList(this, "cbFontSelect");
   cbFontSelect->setToolTip(QStringLiteral("Select fonts to be inserted in list below."));
   addLabelled(grid, 0, QStringLiteral("Select Font:"), cbFontSelect);
-  cbGenericFont = new QComboBox(this);
-  cbGenericFont->setObjectName(QStringLiteral("cbGenericFont"));
-  cbGenericFont->addItems(genericFontFamilies());
-  cbGenericFont->setCurrentIndex(-1);
+  cbGenericFont = genericFontList(this, "cbGenericFont");
   cbGenericFont->setToolTip(QStringLiteral("Select generic fonts to be inserted in list below."));
   addLabelled(grid, 1, QStringLiteral("Generic Font:"), cbGenericFont);
   edtFont = new QLineEdit(this);
@@ -70,4 +67,4 @@ void TDlgFont::cbFontSelectChange(const QString& name) { edtFont->setText(append
 
 void TDlgFont::cbGenericFontChange(const QString& name) { edtFont->setText(appendFontName(edtFont->text(), name)); }
 
-void TDlgFont::EditColorClick() { pickBoxColor(*EditColor, m_chooser, false); }
+void TDlgFont::EditColorClick() { pickBoxColor(*EditColor, m_chooser); }

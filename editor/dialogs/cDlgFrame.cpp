@@ -19,13 +19,6 @@ namespace {
 const QString kStartText = QStringLiteral("Click here to begin -->");
 const QStringList kSizes = {"10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%"};
 using Dock = FramePreview::Dock;
-
-
-// The handler of a control event, with the error box for what it raises.
-template <typename Handler>
-auto guarded(TDlgFrame* dialog, Handler handler) {
-  return [dialog, handler] { runGuarded([dialog, handler] { (dialog->*handler)(); }); };
-}
 }  // namespace
 
 TDlgFrame::TDlgFrame(const QString& documentPath, const QString& paneFolder, QWidget* parent)
@@ -69,19 +62,19 @@ TDlgFrame::TDlgFrame(const QString& documentPath, const QString& paneFolder, QWi
   outer->addLayout(body, 1);
   addOkCancelRow(*this, outer);
 
-  connect(CBox1, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBox1Change));
+  connectGuarded(CBox1, &QComboBox::currentTextChanged, this, &TDlgFrame::CBox1Change);
   // Picking the layout that is already there changes no text but starts it afresh all the same.
-  connect(CBox1, &QComboBox::activated, this, guarded(this, &TDlgFrame::CBox1Change));
-  connect(PageControl2, &QTabWidget::currentChanged, this, guarded(this, &TDlgFrame::PageControl2Change));
-  connect(Frame[0].width, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBF1WidthChange));
-  connect(Frame[0].height, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBF1HeightChange));
-  connect(Frame[1].width, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBF2WidthChange));
-  connect(Frame[1].height, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBF2HeightChange));
-  connect(Frame[2].height, &QComboBox::currentTextChanged, this, guarded(this, &TDlgFrame::CBF3HeightChange));
-  connect(Frame[0].picker, &FilePickButton::changed, this, guarded(this, &TDlgFrame::BtnF1URLChange));
-  connect(Frame[1].picker, &FilePickButton::changed, this, guarded(this, &TDlgFrame::BtnF2URLChange));
-  connect(Frame[2].picker, &FilePickButton::changed, this, guarded(this, &TDlgFrame::BtnF3URLChange));
-  connect(Frame[3].picker, &FilePickButton::changed, this, guarded(this, &TDlgFrame::BtnF4URLChange));
+  connectGuarded(CBox1, &QComboBox::activated, this, &TDlgFrame::CBox1Change);
+  connectGuarded(PageControl2, &QTabWidget::currentChanged, this, &TDlgFrame::PageControl2Change);
+  connectGuarded(Frame[0].width, &QComboBox::currentTextChanged, this, &TDlgFrame::CBF1WidthChange);
+  connectGuarded(Frame[0].height, &QComboBox::currentTextChanged, this, &TDlgFrame::CBF1HeightChange);
+  connectGuarded(Frame[1].width, &QComboBox::currentTextChanged, this, &TDlgFrame::CBF2WidthChange);
+  connectGuarded(Frame[1].height, &QComboBox::currentTextChanged, this, &TDlgFrame::CBF2HeightChange);
+  connectGuarded(Frame[2].height, &QComboBox::currentTextChanged, this, &TDlgFrame::CBF3HeightChange);
+  connectGuarded(Frame[0].picker, &FilePickButton::changed, this, &TDlgFrame::BtnF1URLChange);
+  connectGuarded(Frame[1].picker, &FilePickButton::changed, this, &TDlgFrame::BtnF2URLChange);
+  connectGuarded(Frame[2].picker, &FilePickButton::changed, this, &TDlgFrame::BtnF3URLChange);
+  connectGuarded(Frame[3].picker, &FilePickButton::changed, this, &TDlgFrame::BtnF4URLChange);
 
   // The dialog is made for one use, so its start state is set once, here.
   FormActivate();

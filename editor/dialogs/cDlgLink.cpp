@@ -6,23 +6,15 @@
 
 #include "editor/dialogs/DialogParts.h"
 
-namespace {
-QLineEdit* namedEdit(QWidget* parent, const char* name, const QString& text = QString()) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(QLatin1String(name));
-  edit->setMinimumWidth(220);
-  return edit;
-}
-}  // namespace
-
 TDlgLink::TDlgLink(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDlgLink"));
   setWindowTitle(QStringLiteral("Link"));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  EditURL = namedEdit(this, "EditURL", QStringLiteral("http://www."));
-  EditDesc = namedEdit(this, "EditDesc");
-  EditTarget = namedEdit(this, "EditTarget");
+  EditURL = named<QLineEdit>(this, "EditURL", QStringLiteral("http://www."));
+  EditDesc = named<QLineEdit>(this, "EditDesc");
+  EditTarget = named<QLineEdit>(this, "EditTarget");
+  for (QLineEdit* edit : {EditURL, EditDesc, EditTarget}) edit->setMinimumWidth(220);
   addLabelled(grid, 0, QStringLiteral("URL:"), EditURL);
   addLabelled(grid, 1, QStringLiteral("Description:"), EditDesc);
   addLabelled(grid, 2, QStringLiteral("Target:"), EditTarget);

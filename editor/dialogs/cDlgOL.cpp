@@ -34,7 +34,7 @@ TDlgOL::TDlgOL(QWidget* parent) : QDialog(parent) {
   addOkCancelRow(*this, outer);
   resize(440, 280);
 
-  connect(EditRow1, &QLineEdit::textChanged, this, [this] { runGuarded([this] { EditRow1Change(); }); });
+  connectGuarded(EditRow1, &QLineEdit::textChanged, this, &TDlgOL::EditRow1Change);
 }
 
 void TDlgOL::EditRow1Change() { StringGridOL->setRows(strToInt(EditRow1->text())); }

@@ -108,9 +108,9 @@ TDlgTable::TDlgTable(SharedColorChooser& colorChooser, QWidget* parent)
   addOkCancelRow(*this, outer);
   resize(600, 360);
 
-  connect(EditRow, &QLineEdit::textChanged, this, [this] { runGuarded([this] { EditRowChange(); }); });
-  connect(EditColumn, &QLineEdit::textChanged, this, [this] { runGuarded([this] { EditColumnChange(); }); });
-  connect(EditBkgColor, &ColorBox::clicked, this, [this] { runGuarded([this] { EditBkgColorClick(); }); });
+  connectGuarded(EditRow, &QLineEdit::textChanged, this, &TDlgTable::EditRowChange);
+  connectGuarded(EditColumn, &QLineEdit::textChanged, this, &TDlgTable::EditColumnChange);
+  connectGuarded(EditBkgColor, &ColorBox::clicked, this, &TDlgTable::EditBkgColorClick);
 }
 
 void TDlgTable::EditRowChange() { StringGridTable->setRows(strToInt(EditRow->text())); }
@@ -118,7 +118,7 @@ void TDlgTable::EditRowChange() { StringGridTable->setRows(strToInt(EditRow->tex
 void TDlgTable::EditColumnChange() { StringGridTable->setColumns(strToInt(EditColumn->text())); }
 
 // Picking a colour does not tick "Bkg Color": the user decides whether it is written.
-void TDlgTable::EditBkgColorClick() { pickBoxColor(*EditBkgColor, m_colorChooser, false); }
+void TDlgTable::EditBkgColorClick() { pickBoxColor(*EditBkgColor, m_colorChooser); }
 
 TableValues TDlgTable::values() const {
   TableValues v;

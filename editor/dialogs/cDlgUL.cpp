@@ -65,7 +65,7 @@ TDlgUL::TDlgUL(QWidget* parent) : QDialog(parent) {
   addOkCancelRow(*this, outer);
   resize(400, 260);
 
-  connect(EditRow2, &QLineEdit::textChanged, this, [this] { runGuarded([this] { EditRow2Change(); }); });
+  connectGuarded(EditRow2, &QLineEdit::textChanged, this, &TDlgUL::EditRow2Change);
 }
 
 BulletType TDlgUL::bulletType() const {

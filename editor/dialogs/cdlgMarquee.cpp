@@ -137,4 +137,4 @@ MarqueeValues TDlgMarquee::values() const {
 
 QString TDlgMarquee::text() const { return EditText->text(); }
 
-void TDlgMarquee::EditBGColorClick() { pickBoxColor(*EditBGColor, m_chooser, false); }
+void TDlgMarquee::EditBGColorClick() { pickBoxColor(*EditBGColor, m_chooser); }

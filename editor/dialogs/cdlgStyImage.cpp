@@ -9,15 +9,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/core/myutils.h"
 #include "editor/dialogs/DialogParts.h"
+#include "platform/EditableComboBox.h"
 
 namespace {
-QLineEdit* namedEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  return edit;
-}
-
 // A group on `page` holding one control.
 void addSingleGroup(QWidget* page, QVBoxLayout* column, const QString& caption, QWidget* control) {
   auto* group = new QGroupBox(caption, page);
@@ -51,10 +47,10 @@ TdlgStyImage::TdlgStyImage(SharedColorChooser& chooser, QWidget* parent)
   rbAbsolute = radio("rbAbsolute", QStringLiteral("Absolute"), 1);
   rbPosNone = radio("rbPosNone", QStringLiteral("None"), 2);
   rbPosNone->setChecked(true);
-  edtPosTop = namedEdit(position, "edtPosTop");
-  edtPosRight = namedEdit(position, "edtPosRight");
-  edtPosBottom = namedEdit(position, "edtPosBottom");
-  edtPosLeft = namedEdit(position, "edtPosLeft");
+  edtPosTop = named<QLineEdit>(position, "edtPosTop");
+  edtPosRight = named<QLineEdit>(position, "edtPosRight");
+  edtPosBottom = named<QLineEdit>(position, "edtPosBottom");
+  edtPosLeft = named<QLineEdit>(position, "edtPosLeft");
   auto* offsets = new QGridLayout;
   addLabelled(offsets, 0, QStringLiteral("Top:"), edtPosTop);
   addLabelled(offsets, 1, QStringLiteral("Right:"), edtPosRight);
@@ -65,10 +61,10 @@ TdlgStyImage::TdlgStyImage(SharedColorChooser& chooser, QWidget* parent)
 
   auto* border = new QGroupBox(QStringLiteral("Border"), first);
   auto* borderGrid = new QGridLayout(border);
-  cbBorThick = namedComboBox(border, "cbBorThick", {"thin", "medium", "thick"});
+  cbBorThick = named<EditableComboBox>(border, "cbBorThick", QStringList{"thin", "medium", "thick"});
   addLabelled(borderGrid, 0, QStringLiteral("Thickness:"), cbBorThick);
-  cbBorStyle = namedComboBox(border, "cbBorStyle",
-                             {"none", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"});
+  cbBorStyle = named<EditableComboBox>(border, "cbBorStyle",
+                             QStringList{"none", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"});
   addLabelled(borderGrid, 1, QStringLiteral("Style:"), cbBorStyle);
   edtBorColor = new ColorBox(clWindow, border);
   edtBorColor->setObjectName(QStringLiteral("edtBorColor"));
@@ -78,11 +74,11 @@ TdlgStyImage::TdlgStyImage(SharedColorChooser& chooser, QWidget* parent)
 
   auto* second = new QWidget(pgcStyImage);
   auto* secondColumn = new QVBoxLayout(second);
-  edtStyImgPad = namedEdit(second, "edtStyImgPad");
-  edtStyImgMar = namedEdit(second, "edtStyImgMar");
-  cbStyImgVert = namedComboBox(second, "cbStyImgVert",
-                               {"baseline", "middle", "sub", "super", "text-top", "text-bottom", "top", "bottom"});
-  cbStyImgWrap = namedComboBox(second, "cbStyImgWrap", {"left", "right", "left;clear:left", "right;clear:right"});
+  edtStyImgPad = named<QLineEdit>(second, "edtStyImgPad");
+  edtStyImgMar = named<QLineEdit>(second, "edtStyImgMar");
+  cbStyImgVert = named<EditableComboBox>(second, "cbStyImgVert",
+                               QStringList{"baseline", "middle", "sub", "super", "text-top", "text-bottom", "top", "bottom"});
+  cbStyImgWrap = named<EditableComboBox>(second, "cbStyImgWrap", QStringList{"left", "right", "left;clear:left", "right;clear:right"});
   addSingleGroup(second, secondColumn, QStringLiteral("Padding"), edtStyImgPad);
   addSingleGroup(second, secondColumn, QStringLiteral("Margin"), edtStyImgMar);
   addSingleGroup(second, secondColumn, QStringLiteral("Vertical Alignment"), cbStyImgVert);
@@ -113,4 +109,4 @@ ImageRuleValues TdlgStyImage::values() const {
   return v;
 }
 
-void TdlgStyImage::edtBorColorClick() { pickBoxColor(*edtBorColor, m_chooser, true); }
+void TdlgStyImage::edtBorColorClick() { pickBoxColor(*edtBorColor, m_chooser, ColorToHtml); }

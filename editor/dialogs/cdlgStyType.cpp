@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/core/myutils.h"
 #include "editor/dialogs/DialogParts.h"
+#include "platform/EditableComboBox.h"
 
 namespace {
 const char* const kExplanation =
@@ -68,20 +70,20 @@ TdlgStyType::TdlgStyType(SharedColorChooser& chooser, QWidget* parent) : QDialog
   CBSelectFont = installedFontList(page, "CBSelectFont");
   CBSelectFont->setToolTip(QStringLiteral("Select Font Families by\ndouble clicking."));
   addLabelled(grid, 1, QStringLiteral("Select Font:"), CBSelectFont);
-  CBGenericFont = namedComboBox(page, "CBGenericFont", genericFontFamilies(), false);
+  CBGenericFont = genericFontList(page, "CBGenericFont");
   CBGenericFont->setToolTip(QStringLiteral("Select Generic Fonts\nif desired."));
   addLabelled(grid, 2, QStringLiteral("Generic Font:"), CBGenericFont);
-  CBFontStyle = namedComboBox(page, "CBFontStyle", {"normal", "oblique", "italic"});
+  CBFontStyle = named<EditableComboBox>(page, "CBFontStyle", QStringList{"normal", "oblique", "italic"});
   addLabelled(grid, 3, QStringLiteral("Font-Style:"), CBFontStyle);
-  CBFontWeight = namedComboBox(
+  CBFontWeight = named<EditableComboBox>(
       page, "CBFontWeight",
-      {"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800", "900"});
+      QStringList{"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800", "900"});
   addLabelled(grid, 4, QStringLiteral("Font-weight:"), CBFontWeight);
-  CBFontSize = namedComboBox(
-      page, "CBFontSize", {"12pt", "12px", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
+  CBFontSize = named<EditableComboBox>(
+      page, "CBFontSize", QStringList{"12pt", "12px", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
   addLabelled(grid, 5, QStringLiteral("Font-Size:"), CBFontSize);
   cbLineHeight =
-      namedComboBox(page, "cbLineHeight", {"2", "3", "120%", "150%", "12 pt", "14 pt", "16 pt", "24 pt", "36 pt"});
+      named<EditableComboBox>(page, "cbLineHeight", QStringList{"2", "3", "120%", "150%", "12 pt", "14 pt", "16 pt", "24 pt", "36 pt"});
   addLabelled(grid, 6, QStringLiteral("Line Height:"), cbLineHeight);
 
   page = newPage(pcType, QStringLiteral("Color/Space"), grid);
@@ -97,23 +99,23 @@ TdlgStyType::TdlgStyType(SharedColorChooser& chooser, QWidget* parent) : QDialog
   edtStyBackground = new ColorBox(clWindow, page);
   edtStyBackground->setObjectName(QStringLiteral("edtStyBackground"));
   addLabelled(grid, 2, QStringLiteral("Background:"), edtStyBackground);
-  cbStyWordSpacing = namedComboBox(page, "cbStyWordSpacing", kSpacings);
+  cbStyWordSpacing = named<EditableComboBox>(page, "cbStyWordSpacing", kSpacings);
   addLabelled(grid, 3, QStringLiteral("Word Spacing:"), cbStyWordSpacing);
-  cbStyLetterSpacing = namedComboBox(page, "cbStyLetterSpacing", kSpacings);
+  cbStyLetterSpacing = named<EditableComboBox>(page, "cbStyLetterSpacing", kSpacings);
   addLabelled(grid, 4, QStringLiteral("Letter Spacing:"), cbStyLetterSpacing);
-  cbStyIndent = namedComboBox(page, "cbStyIndent", {".5 in", "1 in", "10%", "20%"});
+  cbStyIndent = named<EditableComboBox>(page, "cbStyIndent", QStringList{".5 in", "1 in", "10%", "20%"});
   addLabelled(grid, 5, QStringLiteral("Text Indent:"), cbStyIndent);
-  cbStyWhite = namedComboBox(page, "cbStyWhite", {"pre", "nowrap", "normal"});
+  cbStyWhite = named<EditableComboBox>(page, "cbStyWhite", QStringList{"pre", "nowrap", "normal"});
   addLabelled(grid, 6, QStringLiteral("White Space"), cbStyWhite);
 
   page = newPage(pcType, QStringLiteral("Text"), grid);
-  cbStyTextAlign = namedComboBox(page, "cbStyTextAlign", {"left", "right", "center", "justify", ""});
+  cbStyTextAlign = named<EditableComboBox>(page, "cbStyTextAlign", QStringList{"left", "right", "center", "justify", ""});
   addLabelled(grid, 0, QStringLiteral("Text Align:"), cbStyTextAlign);
-  cbStyDecoration = namedComboBox(page, "cbStyDecoration", {"none", "underline", "overline", "line-through", "blink"});
+  cbStyDecoration = named<EditableComboBox>(page, "cbStyDecoration", QStringList{"none", "underline", "overline", "line-through", "blink"});
   addLabelled(grid, 1, QStringLiteral("Text Decoration:"), cbStyDecoration);
-  cbStyCase = namedComboBox(page, "cbStyCase", {"capitalize", "uppercase", "lowercase", "none"});
+  cbStyCase = named<EditableComboBox>(page, "cbStyCase", QStringList{"capitalize", "uppercase", "lowercase", "none"});
   addLabelled(grid, 2, QStringLiteral("Text Case:"), cbStyCase);
-  cbStyVariant = namedComboBox(page, "cbStyVariant", {"small-caps", "none"});
+  cbStyVariant = named<EditableComboBox>(page, "cbStyVariant", QStringList{"small-caps", "none"});
   addLabelled(grid, 3, QStringLiteral("Font Variant:"), cbStyVariant);
   grid->setRowStretch(4, 1);
 
@@ -163,10 +165,10 @@ void TdlgStyType::CBGenericFontChange(const QString& name) {
 }
 
 void TdlgStyType::edtStyColorClick() {
-  if (pickBoxColor(*edtStyColor, m_chooser, true)) setSampleColor(edtSample, QPalette::Text, edtStyColor->color());
+  if (pickBoxColor(*edtStyColor, m_chooser, ColorToHtml)) setSampleColor(edtSample, QPalette::Text, edtStyColor->color());
 }
 
 void TdlgStyType::edtStyBackgroundClick() {
-  if (pickBoxColor(*edtStyBackground, m_chooser, true))
+  if (pickBoxColor(*edtStyBackground, m_chooser, ColorToHtml))
     setSampleColor(edtSample, QPalette::Base, edtStyBackground->color());
 }

@@ -31,7 +31,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   Viewer->setOpenExternalLinks(false);
   Viewer->setOpenLinks(false);
   outer->addWidget(Viewer, 1);
-  connect(sbContents, &QToolButton::clicked, this, [this] { runGuarded([this] { showContents(m_helpFile); }); });
+  connectGuarded(sbContents, &QToolButton::clicked, this, [this] { showContents(m_helpFile); });
   connect(sbBack, &QToolButton::clicked, Viewer, &QTextBrowser::backward);
   connect(Viewer, &QTextBrowser::backwardAvailable, sbBack, &QToolButton::setEnabled);
   connect(Viewer, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {

@@ -58,8 +58,7 @@ TdlgBrowse::TdlgBrowse(QWidget* parent)
 
   connect(btnCloseBrowser, &QPushButton::clicked, this, [this] { btnCloseBrowserClick(); });
   connect(sbBack, &QToolButton::clicked, this, [this] { sbBackClick(); });
-  connect(htmlLite1, &QTextBrowser::anchorClicked, this,
-          [this](const QUrl& link) { runGuarded([&] { htmlLite1HotSpotClick(link); }); });
+  connectGuarded(htmlLite1, &QTextBrowser::anchorClicked, this, &TdlgBrowse::htmlLite1HotSpotClick);
 }
 
 void TdlgBrowse::loadFromText(const QByteArray& html, const QString& baseFolder) {

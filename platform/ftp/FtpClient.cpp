@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QHostInfo>
 #include <QIODevice>
+#include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -16,6 +18,8 @@
 
 #include "platform/NameBytes.h"
 #include "platform/ftp/FtpDataChannel.h"
+
+Q_LOGGING_CATEGORY(ftpSession, "pelftp.session", QtInfoMsg)
 
 // ---------------------------------------------------------------- helpers
 
@@ -85,7 +89,7 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent), m_control(new QSslSocke
 FtpClient::~FtpClient() {
   // Say goodbye without waiting for the answer: the window is going away.
   blockSignals(true);
-  if (m_open && m_control->state() == QAbstractSocket::ConnectedState) {
+  if (controlOpen() && m_control->state() == QAbstractSocket::ConnectedState) {
     m_control->write("QUIT\r\n");
     m_control->waitForBytesWritten(1000);
   }
@@ -93,7 +97,15 @@ FtpClient::~FtpClient() {
 }
 
 bool FtpClient::connected() const {
-  return m_open && m_loggedIn && m_control->state() == QAbstractSocket::ConnectedState;
+  const bool loggedIn = m_phase == Phase::Ready || m_phase == Phase::Transferring || m_phase == Phase::Quitting;
+  return loggedIn && m_control->state() == QAbstractSocket::ConnectedState;
+}
+
+void FtpClient::setPhase(Phase phase) {
+  if (phase == m_phase) return;
+  const QMetaEnum names = QMetaEnum::fromType<Phase>();
+  qCDebug(ftpSession, "%s -> %s", names.valueToKey(int(m_phase)), names.valueToKey(int(phase)));
+  m_phase = phase;
 }
 
 FtpClient::Operation::Operation(FtpClient& client, FtpOperation kind, bool needsConnection)
@@ -102,7 +114,6 @@ FtpClient::Operation::Operation(FtpClient& client, FtpOperation kind, bool needs
   if (needsConnection && !client.connected()) throw FtpError(QStringLiteral("Not connected"));
   client.m_busy = true;
   client.m_cancelled = false;
-  client.m_controlLost = false;
   client.m_replies.clear();
   client.m_wakePending = false;
 }
@@ -139,12 +150,11 @@ void FtpClient::waitForEvent(int timeoutMs, const QString& timeoutText, FtpOpera
     m_cancelled = false;
     // A transfer that is cancelled is aborted on the same session (ABOR); any other wait
     // leaves the server's state unknown, so the session ends.
-    if (!m_inDataExchange) closeControl(true);
+    if (m_phase != Phase::Transferring) closeControl(true);
     throw FtpCancelled();
   }
   // Replies that came before the connection closed (a 421) are read first.
-  if (m_controlLost && m_replies.isEmpty()) {
-    m_controlLost = false;
+  if (m_phase == Phase::Dropped && m_replies.isEmpty()) {
     const QString reason = m_lostReason.isEmpty() ? QStringLiteral("Connection closed by the server") : m_lostReason;
     m_lostReason.clear();
     fail(kind, reason, true);
@@ -197,7 +207,7 @@ void FtpClient::controlReadyRead() {
                        .arg(FtpReplyReader::MaxReplyBytes / 1024);
     emit status(m_lostReason);
     if (m_busy) {
-      m_controlLost = true;
+      setPhase(Phase::Dropped);
       m_control->abort();
       wake();
     } else {
@@ -222,14 +232,14 @@ void FtpClient::controlReadyRead() {
 
 void FtpClient::controlClosed() {
   // A handshake refused over an untrusted certificate: the connect step asks the user.
-  if (!m_open || !m_untrustedFingerprint.isEmpty()) {
+  if (!controlOpen() || !m_untrustedFingerprint.isEmpty()) {
     wake();  // a connect attempt that failed
     return;
   }
   if (m_control->bytesAvailable() > 0) controlReadyRead();
-  if (!m_open) return;
+  if (!controlOpen()) return;
   if (m_busy) {
-    m_controlLost = true;
+    setPhase(Phase::Dropped);
     wake();
   } else {
     closeControl(true);
@@ -238,9 +248,8 @@ void FtpClient::controlClosed() {
 
 void FtpClient::closeControl(bool emitDisconnected) {
   // Cleared first: abort() emits disconnected(), which comes back here.
-  const bool wasOpen = m_open;
-  m_open = false;
-  m_loggedIn = false;
+  const bool wasOpen = controlOpen();
+  setPhase(Phase::Closed);
   m_systSent = false;
   m_epsvRefused = false;
   m_dataProtected = false;
@@ -269,7 +278,7 @@ void FtpClient::fail(FtpOperation kind, const QString& message, bool endSession)
   } else {
     emit failure(kind);
   }
-  if (endSession || (m_open && m_control->state() != QAbstractSocket::ConnectedState)) closeControl(true);
+  if (endSession || (controlOpen() && m_control->state() != QAbstractSocket::ConnectedState)) closeControl(true);
   throw FtpError(message);
 }
 
@@ -315,26 +324,34 @@ QList<QHostAddress> FtpClient::resolve(const FtpHostPort& target) {
 void FtpClient::connectToServer() {
   {
     Operation op(*this, FtpOperation::Connect, false);
-    if (m_open) throw FtpError(QStringLiteral("Already connected"));
+    if (controlOpen()) throw FtpError(QStringLiteral("Already connected"));
     const FtpHostPort target = splitHostPort(m_host);
     if (!target.valid || target.host.isEmpty()) {
       emit invalidHost();
       throw FtpError(QStringLiteral("Invalid host: %1").arg(m_host));
     }
-    const QList<QHostAddress> addresses = resolve(target);
-    m_acceptedFingerprint.clear();
-    // A second round only follows a certificate the user has just accepted.
-    for (bool loggedIn = false; !loggedIn;) {
-      openControl(addresses, target.port);
-      m_open = true;
-      try {
-        loggedIn = login();
-      } catch (const FtpCancelled&) {
-        throw;
-      } catch (...) {
-        closeControl(true);
-        throw;
+    try {
+      setPhase(Phase::Connecting);
+      const QList<QHostAddress> addresses = resolve(target);
+      m_acceptedFingerprint.clear();
+      // A second round only follows a certificate the user has just accepted.
+      for (bool loggedIn = false; !loggedIn;) {
+        setPhase(Phase::Connecting);
+        openControl(addresses, target.port);
+        setPhase(Phase::LoggingIn);
+        try {
+          loggedIn = login();
+        } catch (const FtpCancelled&) {
+          throw;
+        } catch (...) {
+          closeControl(true);
+          throw;
+        }
       }
+    } catch (...) {
+      // No control connection came up: nothing to close, nothing to announce.
+      if (m_phase == Phase::Connecting) setPhase(Phase::Closed);
+      throw;
     }
   }
   emit connectedToServer();
@@ -384,12 +401,12 @@ bool FtpClient::login() {
     reply = waitForReply(FtpOperation::Connect);
   }
   if (reply.kind() != 2) fail(FtpOperation::Connect, reply);
-  m_loggedIn = true;
+  if (m_phase == Phase::LoggingIn) setPhase(Phase::Ready);  // not when it dropped meanwhile
   return true;
 }
 
 void FtpClient::disconnectFromServer() {
-  if (!m_open) return;
+  if (!controlOpen()) return;
   if (m_busy) {
     // Another operation waits inside this call's event loop: end the session at once; that
     // operation then ends as cancelled.
@@ -405,6 +422,7 @@ void FtpClient::disconnectFromServer() {
   {
     Operation op(*this, FtpOperation::Disconnect, false);
     if (m_control->state() == QAbstractSocket::ConnectedState) {
+      setPhase(Phase::Quitting);
       sendLine(QStringLiteral("QUIT"), QStringLiteral("QUIT"));
       // The goodbye is awaited briefly; a server that closes first, or says nothing, is no
       // failure: the session ends either way.
@@ -416,7 +434,7 @@ void FtpClient::disconnectFromServer() {
         wake();
       });
       timer.start(m_timeouts.replyMs);
-      while (m_replies.isEmpty() && !m_controlLost && !m_cancelled && m_open && !timedOut) {
+      while (m_replies.isEmpty() && m_phase == Phase::Quitting && !m_cancelled && !timedOut) {
         QEventLoop loop;
         m_loop = &loop;
         if (!m_wakePending) loop.exec();
@@ -493,11 +511,16 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       if (armed) channel.reset();
     }
   } resetOnFailure{*channel};
-  struct Flag {
-    bool& flag;
-    explicit Flag(bool& f) : flag(f) { flag = true; }
-    ~Flag() { flag = false; }
-  } inExchange(m_inDataExchange);
+  // Back to Ready however the exchange ends, unless the session ended or dropped meanwhile.
+  struct TransferPhase {
+    FtpClient& client;
+    explicit TransferPhase(FtpClient& c) : client(c) {
+      if (client.m_phase == Phase::Ready) client.setPhase(Phase::Transferring);
+    }
+    ~TransferPhase() {
+      if (client.m_phase == Phase::Transferring) client.setPhase(Phase::Ready);
+    }
+  } transferPhase(*this);
   bool preliminary = false;
   bool dataClosed = false;
   std::optional<FtpReply> final;
@@ -627,7 +650,7 @@ bool FtpClient::writeAll(QIODevice& target, const char* bytes, qint64 size) {
 
 void FtpClient::abortOnServer(FtpDataChannel& channel, FtpOperation kind) {
   channel.reset();
-  if (!m_open || m_control->state() != QAbstractSocket::ConnectedState) return;
+  if (!controlOpen() || m_control->state() != QAbstractSocket::ConnectedState) return;
   // The server answers ABOR with 426 for the transfer and then 226 for the abort; when the
   // transfer had just ended it sends that 226 and then its answer to ABOR (225 or 226). The
   // replies are taken here so that none is mistaken for the answer to a later command.
@@ -653,7 +676,7 @@ bool FtpClient::replyArrivesWithin(int ms) {
     wake();
   });
   timer.start(ms);
-  while (m_replies.isEmpty() && !timedOut && m_open && !m_controlLost) {
+  while (m_replies.isEmpty() && !timedOut && controlOpen() && m_phase != Phase::Dropped) {
     QEventLoop loop;
     m_loop = &loop;
     if (!m_wakePending) loop.exec();

@@ -144,6 +144,20 @@ public:
   bool connected() const;
   bool busy() const { return m_busy; }
 
+  // Where the session is. Each change is logged in the category "pelftp.session" at debug
+  // level (off unless enabled, e.g. QT_LOGGING_RULES="pelftp.session.debug=true").
+  enum class Phase {
+    Closed,        // no control connection
+    Connecting,    // looking up the host, opening the control connection
+    LoggingIn,     // the control connection is up: greeting, TLS, USER and PASS
+    Ready,         // logged in; commands are exchanged in this phase
+    Transferring,  // a data exchange runs: a cancel aborts the transfer and keeps the session
+    Quitting,      // "QUIT" sent, the goodbye awaited
+    Dropped,       // the control connection went away while an operation waited: it fails next
+  };
+  Q_ENUM(Phase)
+  Phase phase() const { return m_phase; }
+
   // Opens the control connection, reads the greeting, USER, PASS when asked for (331).
   // Emits connected(); on failure connectionFailed() or invalidHost() and throws FtpError.
   void connectToServer();
@@ -285,6 +299,9 @@ private:
   void controlReadyRead();
   void controlClosed();
   void closeControl(bool emitDisconnected);
+  void setPhase(Phase phase);
+  // The control connection has been opened and not yet closed (it may have dropped since).
+  bool controlOpen() const { return m_phase != Phase::Closed && m_phase != Phase::Connecting; }
   QList<QHostAddress> resolve(const FtpHostPort& target);
   void openControl(const QList<QHostAddress>& addresses, quint16 port);
   bool login();  // false: a certificate was just accepted, connect again
@@ -320,14 +337,15 @@ private:
   QSslSocket* m_control = nullptr;
   FtpReplyReader m_reader;
   QList<FtpReply> m_replies;  // replies of the running operation not yet taken
-  bool m_open = false;        // the control connection is up (greeting not necessarily read)
-  bool m_loggedIn = false;
-  bool m_systSent = false;
+  Phase m_phase = Phase::Closed;
+  bool m_systSent = false;  // "SYST" went on this session (what the server learned, not a phase)
+  // An operation runs (its call is on the stack). Not a phase: the session may close under a
+  // running operation, which stays busy until its call returns, so that nothing started from a
+  // disconnected() slot runs inside it.
   bool m_busy = false;
+  // Requests to the waiting loop, taken by the waiter: cancel() asked; an event arrived.
   bool m_cancelled = false;
-  bool m_controlLost = false;
   bool m_wakePending = false;
-  bool m_inDataExchange = false;  // a cancel then aborts the transfer but keeps the session
   QString m_lostReason;  // why we closed the control connection ourselves, for the waiting operation
   QPointer<QEventLoop> m_loop;
 };

@@ -1,4 +1,6 @@
 // The FTP engine against a real server (pyftpdlib) and against a scripted one for faults.
+#include <QBuffer>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -39,6 +41,44 @@ struct EventLog {
 
 FtpClient::Timeouts shortTimeouts() { return {3000, 1500, 1500}; }
 
+// Records the session's phase changes as the engine logs them ("Ready -> Transferring"),
+// with the category switched on for its lifetime.
+class PhaseLog {
+ public:
+  PhaseLog() {
+    s_lines = &lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("pelftp.session.debug=true"));
+    m_previous = qInstallMessageHandler(&PhaseLog::record);
+  }
+  ~PhaseLog() {
+    qInstallMessageHandler(m_previous);
+    QLoggingCategory::setFilterRules(QString());
+    s_lines = nullptr;
+  }
+  QStringList lines;
+
+ private:
+  static void record(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (s_lines && qstrcmp(context.category, "pelftp.session") == 0) *s_lines << message;
+  }
+  static inline QStringList* s_lines = nullptr;
+  QtMessageHandler m_previous = nullptr;
+};
+
+quint16 unusedLocalPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace
+
+// How a session goes from phase to phase, as the log tells it.
+enum class PhaseScenario { ConnectListQuit, ControlDropsWhileWaiting, NobodyListening, CancelledTransfer };
+Q_DECLARE_METATYPE(PhaseScenario)
+
+namespace {
+
 }  // namespace
 
 class FtpClientTest : public QObject {
@@ -58,6 +98,8 @@ class FtpClientTest : public QObject {
   void dataConnectionBeforeOrAfterThePreliminaryReply();
   void secondExchangeWhileWaitingIsRefused();
   void cancelEndsTheWait();
+  void sessionPhases_data();
+  void sessionPhases();
 
  private:
   RealFtpServer m_real;
@@ -331,6 +373,75 @@ void FtpClientTest::cancelEndsTheWait() {
   QVERIFY(!client.connected());
   QVERIFY(!client.busy());
   QCOMPARE(log.events(), (QStringList{"connected", "disconnected"}));
+}
+
+void FtpClientTest::sessionPhases_data() {
+  QTest::addColumn<PhaseScenario>("scenario");
+  QTest::addColumn<QStringList>("phases");
+  QTest::newRow("connect, list, quit")
+      << PhaseScenario::ConnectListQuit
+      << QStringList{"Closed -> Connecting", "Connecting -> LoggingIn", "LoggingIn -> Ready", "Ready -> Transferring",
+                     "Transferring -> Ready", "Ready -> Quitting", "Quitting -> Closed"};
+  QTest::newRow("control connection drops while a reply is awaited")
+      << PhaseScenario::ControlDropsWhileWaiting
+      << QStringList{"Closed -> Connecting", "Connecting -> LoggingIn", "LoggingIn -> Ready", "Ready -> Dropped",
+                     "Dropped -> Closed"};
+  QTest::newRow("nobody listening") << PhaseScenario::NobodyListening
+                                    << QStringList{"Closed -> Connecting", "Connecting -> Closed"};
+  QTest::newRow("cancelled transfer keeps the session")
+      << PhaseScenario::CancelledTransfer
+      << QStringList{"Closed -> Connecting", "Connecting -> LoggingIn", "LoggingIn -> Ready", "Ready -> Transferring",
+                     "Transferring -> Ready"};
+}
+
+void FtpClientTest::sessionPhases() {
+  QFETCH(PhaseScenario, scenario);
+  QFETCH(QStringList, phases);
+  ScriptedFtpServer server;
+  QVERIFY(server.listen());
+  server.handler = [](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
+    if (line == "PWD")
+      session.control->abort();  // gone without a word
+    else if (line != "RETR slow")  // never answered: the download waits until cancelled
+      s.defaultHandler(session, line);
+  };
+  FtpClient client;
+  client.setTimeouts(shortTimeouts());
+  EventLog events(client);
+  PhaseLog log;
+  switch (scenario) {
+    case PhaseScenario::ConnectListQuit:
+      m_real.addFile("a.txt");
+      client.setHost(m_real.hostAndPort());
+      client.setUserId(RealFtpServer::User);
+      client.setPassword(RealFtpServer::Password);
+      client.connectToServer();
+      QVERIFY(client.list().names.contains("a.txt"));
+      client.disconnectFromServer();
+      break;
+    case PhaseScenario::ControlDropsWhileWaiting:
+      client.setHost(server.hostAndPort());
+      client.connectToServer();
+      QCOMPARE(errorOf([&] { client.currentDir(); }), QStringLiteral("Connection closed by the server"));
+      QCOMPARE(events.events(), (QStringList{"connected", "failure 2", "disconnected"}));
+      break;
+    case PhaseScenario::NobodyListening:
+      client.setHost(QStringLiteral("127.0.0.1:%1").arg(unusedLocalPort()));
+      QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("Connection refused"));
+      break;
+    case PhaseScenario::CancelledTransfer: {
+      client.setHost(server.hostAndPort());
+      client.connectToServer();
+      QBuffer target;
+      target.open(QIODevice::WriteOnly);
+      QTimer::singleShot(200, &client, [&] { client.cancel(); });
+      QCOMPARE(errorOf([&] { client.download("slow", target); }), QStringLiteral("<cancelled>"));
+      QVERIFY(client.connected());
+      break;
+    }
+  }
+  QCOMPARE(log.lines, phases);
+  QVERIFY(!client.busy());
 }
 
 QTEST_MAIN(FtpClientTest)
