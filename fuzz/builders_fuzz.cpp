@@ -77,6 +77,40 @@ std::optional<int> countOf(const QString& text) {
   }
 }
 
+// Each attribute the user set stands in the table tag as " name=value" with the value as
+// typed, in the dialog's order; one left at its "not set" text is left out, and the tag
+// holds nothing else.
+void checkTableTag(const TableValues& v, const QString& tag) {
+  const QString zero = QStringLiteral("0");
+  const struct {
+    const char* name;
+    QString value;
+    bool set;
+  } attributes[] = {
+      {"cellpadding", v.cellPadding, v.cellPadding != zero},
+      {"cellspacing", v.cellSpacing, v.cellSpacing != zero},
+      {"width", v.width + (v.widthPercent ? QStringLiteral("%") : QString()), v.width != zero},
+      {"border", v.borderWidth, v.borderWidth != zero},
+      {"align", v.align, !v.align.isEmpty()},
+      {"valign", v.valign, !v.valign.isEmpty()},
+      {"bgcolor", QLatin1Char('"') + v.bkgColor + QLatin1Char('"'), v.bkgColorWanted},
+  };
+  const QString open = QStringLiteral("<TABLE");
+  const QString close = QStringLiteral(">\r\n");
+  FUZZ_CHECK(tag.startsWith(open) && tag.endsWith(close));
+  qsizetype at = open.size();
+  qsizetype length = open.size() + close.size();
+  for (const auto& a : attributes) {
+    if (!a.set) continue;
+    const QString text = QLatin1Char(' ') + QLatin1String(a.name) + QLatin1Char('=') + a.value;
+    at = tag.indexOf(text, at);
+    FUZZ_CHECK(at >= 0);
+    at += text.size();
+    length += text.size();
+  }
+  FUZZ_CHECK(tag.size() == length);
+}
+
 void checkTable(FuzzInput& input) {
   TableValues v;
   for (QString* field :
@@ -93,8 +127,10 @@ void checkTable(FuzzInput& input) {
   }
   const Pieces out = buildTable(v);
   FUZZ_CHECK(!out.texts.isEmpty() && out.texts.first() == tableTag(v));
-  FUZZ_CHECK(out.texts.first().startsWith(QStringLiteral("<TABLE")) &&
-             out.texts.first().endsWith(QStringLiteral(">\r\n")));
+  checkTableTag(v, out.texts.first());
+  // The caption line follows the tag when there is a caption, as typed.
+  const QString captionLine = QStringLiteral("     <CAPTION>") + v.caption + QStringLiteral("</CAPTION>\r\n");
+  FUZZ_CHECK((out.texts.value(1) == captionLine) == !v.caption.isEmpty());
 
   const auto rows = countOf(v.rows);
   const auto columns = countOf(v.columns);

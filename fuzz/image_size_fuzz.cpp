@@ -1,6 +1,7 @@
-// The picture size probes on random files: PNG and GIF from their headers, JPEG and BMP by
-// decoding. A probe either gives a size or says it found none (0 x 0, or the "Invalid
-// picture" error for a picture that does not decode); it never reads outside the file.
+// The picture size probes on random files, each read from the file's header. A probe either
+// gives a size or says it found none (0 x 0 for PNG and GIF, the "Invalid picture" error for
+// JPEG and BMP); a file without the format's signature has none; nothing is read outside the
+// file.
 #include "FuzzSupport.h"
 #include "editor/core/ImgSize.h"
 #include "editor/integration/FileDrop.h"
@@ -36,9 +37,10 @@ void checkGif(const QString& path, const QByteArray& bytes) {
   FUZZ_CHECK(QSize(size.width, size.height) == pictureSizeOf(path, QStringLiteral(".gif")));
 }
 
-void checkDecoded(const QString& path, const QString& extension) {
+void checkHeaderRead(const QString& path, const QString& extension, bool hasSignature) {
   try {
     const QSize size = pictureSizeOf(path, extension);
+    FUZZ_CHECK(hasSignature);
     FUZZ_CHECK(size.width() > 0 && size.height() > 0);
   } catch (const AppError& e) {
     FUZZ_CHECK(e.message().startsWith(QStringLiteral("Invalid picture ") + path + QStringLiteral(": ")));
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeScratch(path, bytes);
   checkPng(path, bytes);
   checkGif(path, bytes);
-  checkDecoded(path, QStringLiteral(".jpg"));
-  checkDecoded(path, QStringLiteral(".bmp"));
+  checkHeaderRead(path, QStringLiteral(".jpg"), bytes.startsWith(QByteArray("\xFF\xD8", 2)));
+  checkHeaderRead(path, QStringLiteral(".bmp"), bytes.startsWith("BM"));
   return 0;
 }
