@@ -1,10 +1,15 @@
 #pragma once
-// Reading what the FTP window shows, for its tests.
+// Reading what the FTP window shows and driving it as a user does, for its tests.
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTest>
 
+#include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
+#include "tests/support/DialogQueue.h"
 
 using namespace platform;
 using namespace pelftp;
@@ -23,4 +28,39 @@ inline QStringList statusLines(const TForm1& w) { return w.Memo1->toPlainText().
 inline bool linesInOrder(const QStringList& lines, const QString& first, const QString& second) {
   const qsizetype a = lines.indexOf(first);
   return a >= 0 && lines.indexOf(second, a + 1) > a;
+}
+
+// Selects the entries shown as `shown`, as clicks with Ctrl would; a missing one fails the test.
+inline void selectEntries(QListWidget* list, const QStringList& shown) {
+  list->clearSelection();
+  for (const QString& text : shown) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text + " in " + items(list).join('|')));
+    found.first()->setSelected(true);
+  }
+}
+
+// Selects the entries and runs the list's click handler, as the window would after the clicks.
+inline void choose(TForm1& w, QListWidget* list, const QStringList& shown) {
+  selectEntries(list, shown);
+  if (list == w.LbDirRemote)
+    w.LbDirRemoteClick();
+  else if (list == w.LbFileRemote)
+    w.LbFileRemoteClick();
+  else
+    w.FileListBox1Click();
+}
+
+// The Connect dialog filled in and accepted: host, user, password and the local folder.
+inline DialogQueue::Step connectAnswer(const QString& host, const QString& user, const QString& password,
+                                       const QString& localFolder, bool viaTemporaryName = false) {
+  return [=](QDialog& d) {
+    auto& c = static_cast<TDlgConnect&>(d);
+    c.EditHostName->setText(host);
+    c.EditUserID->setText(user);
+    c.EditPassword->setText(password);
+    c.DirectoryEdit1->setText(localFolder);
+    c.CheckTempUpload->setChecked(viaTemporaryName);
+    return int(QDialog::Accepted);
+  };
 }

@@ -69,14 +69,7 @@ void FtpWindowKeysTest::cleanup() {
 }
 
 void FtpWindowKeysTest::connectToServer() {
-  m_dialogs->then([this](QDialog& d) {
-    auto& c = static_cast<TDlgConnect&>(d);
-    c.EditHostName->setText(m_server.hostAndPort());
-    c.EditUserID->setText(RealFtpServer::User);
-    c.EditPassword->setText(RealFtpServer::Password);
-    c.DirectoryEdit1->setText(m_app->path());
-    return int(QDialog::Accepted);
-  });
+  m_dialogs->then(connectAnswer(m_server.hostAndPort(), RealFtpServer::User, RealFtpServer::Password, m_app->path()));
   QTest::mouseClick(m_window->BtnConnect, Qt::LeftButton);
   QVERIFY(m_window->isConnected());
 }

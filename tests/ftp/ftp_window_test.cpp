@@ -117,14 +117,7 @@ void FtpWindowTest::cleanup() {
 
 void FtpWindowTest::answerDialog(const QString& host, const QString& user, const QString& password,
                                  const QString& folder) {
-  m_dialogs->then([=](QDialog& d) {
-    auto& c = static_cast<TDlgConnect&>(d);
-    c.EditHostName->setText(host);
-    c.EditUserID->setText(user);
-    c.EditPassword->setText(password);
-    c.DirectoryEdit1->setText(folder);
-    return int(QDialog::Accepted);
-  });
+  m_dialogs->then(connectAnswer(host, user, password, folder));
 }
 
 void FtpWindowTest::layoutAndStartState() {

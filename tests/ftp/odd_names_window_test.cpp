@@ -32,22 +32,6 @@ const QByteArray kUtf8 = "caf\xC3\xA9.txt";
 const QString kLatin1Shown = QStringLiteral("caf\\xE9.txt");
 const QString kUtf8Shown = QString::fromUtf8(kUtf8);
 
-// Chooses entries by their shown text and runs the list's click handler.
-void choose(TForm1& w, QListWidget* list, const QStringList& shown) {
-  list->clearSelection();
-  for (const QString& text : shown) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text + " in " + items(list).join('|')));
-    found.first()->setSelected(true);
-  }
-  if (list == w.LbDirRemote)
-    w.LbDirRemoteClick();
-  else if (list == w.LbFileRemote)
-    w.LbFileRemoteClick();
-  else
-    w.FileListBox1Click();
-}
-
 }  // namespace
 
 class OddNamesWindowTest : public QObject {
@@ -102,14 +86,7 @@ void OddNamesWindowTest::init() {
   m_status = std::make_unique<QSignalSpy>(w().NMFTP1, &FtpClient::status);
   const QString host = m_server.hostAndPort();
   const QString folder = m_local->path();
-  m_dialogs->then([=](QDialog& d) {
-    auto& c = static_cast<TDlgConnect&>(d);
-    c.EditHostName->setText(host);
-    c.EditUserID->setText(RealFtpServer::User);
-    c.EditPassword->setText(RealFtpServer::Password);
-    c.DirectoryEdit1->setText(folder);
-    return int(QDialog::Accepted);
-  });
+  m_dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder));
   w().BtnConnect->click();
   QVERIFY(w().isConnected());
   m_status->clear();

@@ -30,19 +30,6 @@
 using namespace platform;
 using namespace pelftp;
 
-namespace {
-
-void choose(QListWidget* list, const QStringList& names) {
-  list->clearSelection();
-  for (const QString& name : names) {
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(name));
-    found.first()->setSelected(true);
-  }
-}
-
-}  // namespace
-
 class RemoteSafetyTest : public QObject {
   Q_OBJECT
 private slots:
@@ -106,15 +93,7 @@ void RemoteSafetyTest::cleanup() {
 
 void RemoteSafetyTest::connectTo(const QString& host, bool viaTemporaryName) {
   const QString folder = local();
-  m_dialogs->then([=](QDialog& d) {
-    auto& c = static_cast<TDlgConnect&>(d);
-    c.EditHostName->setText(host);
-    c.EditUserID->setText(RealFtpServer::User);
-    c.EditPassword->setText(RealFtpServer::Password);
-    c.DirectoryEdit1->setText(folder);
-    c.CheckTempUpload->setChecked(viaTemporaryName);
-    return int(QDialog::Accepted);
-  });
+  m_dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder, viaTemporaryName));
   w().BtnConnect->click();
   QVERIFY(w().isConnected());
   m_sent.clear();
@@ -125,7 +104,7 @@ void RemoteSafetyTest::leadingBlanksChooseTheirOwnFile() {
   m_server.addFile("   lead.txt", "delete me");
   connectTo(m_server.hostAndPort());
   QCOMPARE(items(w().LbFileRemote), (QStringList{"   lead.txt", "lead.txt"}));
-  choose(w().LbFileRemote, {"   lead.txt"});
+  selectEntries(w().LbFileRemote, {"   lead.txt"});
   w().LbFileRemoteClick();
   m_ui->answers.enqueue(Answer::Yes);
   w().btnDeleteRemote->click();
@@ -143,13 +122,13 @@ void RemoteSafetyTest::transferButtonsNeedAChoice() {
   w().btnRefreshLocal->click();
   // A click that chooses a file turns the button on; the Ctrl+click that takes the last
   // choice away turns it off again, instead of leaving a button that does nothing.
-  choose(w().LbFileRemote, {"a.txt"});
+  selectEntries(w().LbFileRemote, {"a.txt"});
   w().LbFileRemoteClick();
   QVERIFY(w().btnXferRemote->isEnabled());
   w().LbFileRemote->clearSelection();
   w().LbFileRemoteClick();
   QVERIFY(!w().btnXferRemote->isEnabled());
-  choose(w().FileListBox1, {"b.txt"});
+  selectEntries(w().FileListBox1, {"b.txt"});
   w().FileListBox1Click();
   QVERIFY(w().BtnXferLocal->isEnabled());
   w().FileListBox1->clearSelection();
@@ -162,7 +141,7 @@ void RemoteSafetyTest::rootHasNoParentEntry() {
   connectTo(m_server.hostAndPort());
   QCOMPARE(w().EditCurrentDir->text(), QStringLiteral("/"));
   QCOMPARE(items(w().LbDirRemote), QStringList{"pub"});
-  choose(w().LbDirRemote, {"pub"});
+  selectEntries(w().LbDirRemote, {"pub"});
   w().BtnChDirRemote->click();
   QCOMPARE(w().EditCurrentDir->text(), QStringLiteral("/pub"));
   QCOMPARE(items(w().LbDirRemote), QStringList{".."});
@@ -175,7 +154,7 @@ void RemoteSafetyTest::chosenFileShowsSizeAndDate() {
   QListWidgetItem* page = w().LbFileRemote->findItems("page.html", Qt::MatchExactly).value(0);
   QVERIFY(page);
   QVERIFY2(page->toolTip().startsWith("1234 bytes, "), qPrintable(page->toolTip()));
-  choose(w().LbFileRemote, {"page.html"});
+  selectEntries(w().LbFileRemote, {"page.html"});
   w().LbFileRemoteClick();
   QCOMPARE(statusLines(w()).last(), "\"page.html\": " + page->toolTip());
   // The list itself still holds names only.
@@ -189,10 +168,10 @@ void RemoteSafetyTest::openLocalFolderStaysMarked() {
   w().btnRefreshLocal->click();
   auto openEntry = [&] { return w().DirectoryListBox1->item(w().DirectoryListBox1->pathEntryCount() - 1); };
   QVERIFY(openEntry()->font().bold());
-  choose(w().FileListBox1, {"put.txt"});
+  selectEntries(w().FileListBox1, {"put.txt"});
   w().FileListBox1Click();
   w().BtnXferLocal->click();
-  choose(w().LbFileRemote, {"get.txt"});
+  selectEntries(w().LbFileRemote, {"get.txt"});
   w().LbFileRemoteClick();
   w().btnXferRemote->click();
   QCOMPARE(m_ui->texts("error"), QStringList());
@@ -251,7 +230,7 @@ void RemoteSafetyTest::uploadUnderATemporaryName() {
   QVERIFY(writeFileBytes(local() + "/index.html", "new page"));
   connectTo(m_server.hostAndPort(), true);
   w().btnRefreshLocal->click();
-  choose(w().FileListBox1, {"index.html"});
+  selectEntries(w().FileListBox1, {"index.html"});
   w().FileListBox1Click();
   w().BtnXferLocal->click();
   QCOMPARE(m_ui->texts("error"), QStringList());
@@ -279,7 +258,7 @@ void RemoteSafetyTest::disconnectDuringUploadSaysWhatHappened() {
   QVERIFY(writeFileBytes(local() + "/big.bin", QByteArray(2000, 'b')));
   connectTo(server.hostAndPort());
   w().btnRefreshLocal->click();
-  choose(w().FileListBox1, {"big.bin"});
+  selectEntries(w().FileListBox1, {"big.bin"});
   w().FileListBox1Click();
   QTimer::singleShot(300, w().BtnDisconnect, &QPushButton::click);
   w().BtnXferLocal->click();

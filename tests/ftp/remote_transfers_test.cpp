@@ -26,22 +26,6 @@ using namespace pelftp;
 
 namespace {
 
-// Chooses entries by their text, as clicks with Ctrl would, and runs the list's click handler.
-void choose(TForm1& w, QListWidget* list, const QStringList& names) {
-  list->clearSelection();
-  for (const QString& name : names) {
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(name));
-    found.first()->setSelected(true);
-  }
-  if (list == w.LbDirRemote)
-    w.LbDirRemoteClick();
-  else if (list == w.LbFileRemote)
-    w.LbFileRemoteClick();
-  else
-    w.FileListBox1Click();
-}
-
 QByteArray allByteValues() {
   QByteArray bytes;
   for (int round = 0; round < 3; ++round)
@@ -125,14 +109,7 @@ void RemoteTransfersTest::cleanup() {
 
 void RemoteTransfersTest::connectTo(const QString& host, const QString& user, const QString& password) {
   const QString folder = local();
-  m_dialogs->then([=](QDialog& d) {
-    auto& c = static_cast<TDlgConnect&>(d);
-    c.EditHostName->setText(host);
-    c.EditUserID->setText(user);
-    c.EditPassword->setText(password);
-    c.DirectoryEdit1->setText(folder);
-    return int(QDialog::Accepted);
-  });
+  m_dialogs->then(connectAnswer(host, user, password, folder));
   w().BtnConnect->click();
   QVERIFY(w().isConnected());
   QCOMPARE(w().localFolder(), local());
