@@ -215,7 +215,7 @@ void IntegrationArea::insertDroppedFile(const QString& file) {
       html1(dropPictureTag(path, pictureSizeOf(file, extension)));
       break;
     case DropKind::Audio:
-      html1(dropAudioTag(path, m_controls.dropAudioForm ? m_controls.dropAudioForm() : 1));
+      html1(dropAudioTag(path, m_controls.dropAudioForm()));
       break;
     case DropKind::Nothing:
       break;

@@ -34,9 +34,10 @@ QString TForm1::settingsFileName() const { return Places.settingsFile(QStringLit
 
 void TForm1::readSettings() {
   const TIniFile ini(settingsFileName());
-  DirectoryListBox1->setDirectory(rememberedFolder(ini, AppPath));
-  openDialogDir = rememberedFolder(ini, AppPath);
-  saveDialogDir = rememberedFolder(ini, AppPath);
+  const QString folder = rememberedFolder(ini, AppPath);
+  DirectoryListBox1->setDirectory(folder);
+  openDialogDir = folder;
+  saveDialogDir = folder;
   m_advanced->readSettings(ini);
   m_tagList->readSettings(ini);
   m_integration->readSettings(ini);
