@@ -349,6 +349,29 @@ LineLayout *EditView::RetrieveLineLayout(Sci::Line lineNumber, const EditModel &
 * Copy the given @a line and its styles from the document into local arrays.
 * Also determine the x position at which each character starts.
 */
+namespace {
+
+// Whether the document still holds the characters and styles a layout was made from,
+// including the style kept after the last character (for eolFilled).
+bool SameTextAndStyles(const Document &doc, const LineLayout &ll, Sci::Position posLineStart, Sci::Position lineLength) {
+	constexpr Sci::Position blockLength = 64 * 1024;
+	std::vector<char> block(static_cast<size_t>(std::min(blockLength, lineLength)) + 1);
+	unsigned char *styles = reinterpret_cast<unsigned char *>(block.data());
+	for (Sci::Position done = 0; done < lineLength; done += blockLength) {
+		const Sci::Position length = std::min(blockLength, lineLength - done);
+		doc.GetCharRange(block.data(), posLineStart + done, length);
+		if (memcmp(block.data(), &ll.chars[done], length) != 0)
+			return false;
+		doc.GetStyleRange(styles, posLineStart + done, length);
+		if (memcmp(styles, &ll.styles[done], length) != 0)
+			return false;
+	}
+	const unsigned char styleLast = (lineLength > 0) ? static_cast<unsigned char>(doc.StyleIndexAt(posLineStart + lineLength - 1)) : 0;
+	return ll.styles[lineLength] == styleLast;
+}
+
+}
+
 void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle, LineLayout *ll, int width) {
 	if (!ll)
 		return;
@@ -366,7 +389,11 @@ void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surfa
 		if (!vstyle.viewEOL) {
 			lineLength = model.pdoc->LineEnd(line) - posLineStart;
 		}
-		if (lineLength == ll->numCharsInLine) {
+		if ((lineLength == ll->numCharsInLine) && !vstyle.someStylesForceCase) {
+			// orvane: the same check as below in blocks, as fast as memcmp on long lines.
+			ll->validity = SameTextAndStyles(*model.pdoc, *ll, posLineStart, lineLength) ?
+				LineLayout::llPositions : LineLayout::llInvalid;
+		} else if (lineLength == ll->numCharsInLine) {
 			// See if chars, styles, indicators, are all the same
 			bool allSame = true;
 			// Check base line layout
@@ -458,11 +485,16 @@ void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surfa
 		ll->positions[0] = 0;
 		bool lastSegItalics = false;
 
-		BreakFinder bfLayout(ll, nullptr, Range(0, numCharsInLine), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr);
+		BreakFinder bfLayout(ll, nullptr, Range(0, numCharsInLine), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr, &vstyle);
 		while (bfLayout.More()) {
 
 			const TextSegment ts = bfLayout.Next();
 
+			if (!vstyle.styles[ll->styles[ts.start]].visible) {
+				// orvane: hidden text takes no room; one pass however long the run is.
+				std::fill(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], ll->positions[ts.start]);
+				continue;
+			}
 			std::fill(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], 0.0f);
 			if (vstyle.styles[ll->styles[ts.start]].visible) {
 				if (ts.representation) {
@@ -1456,7 +1488,7 @@ void EditView::DrawBackground(Surface *surface, const EditModel &model, const Vi
 	// Does not take margin into account but not significant
 	const int xStartVisible = static_cast<int>(subLineStart)-xStart;
 
-	BreakFinder bfBack(ll, &model.sel, lineRange, posLineStart, xStartVisible, selBackDrawn, model.pdoc, &model.reprs, nullptr);
+	BreakFinder bfBack(ll, &model.sel, lineRange, posLineStart, xStartVisible, selBackDrawn, model.pdoc, &model.reprs, nullptr, &vsDraw);
 
 	const bool drawWhitespaceBackground = vsDraw.WhitespaceBackgroundDrawn() && !background.isSet;
 
@@ -1646,7 +1678,7 @@ void EditView::DrawForeground(Surface *surface, const EditModel &model, const Vi
 
 	// Foreground drawing loop
 	BreakFinder bfFore(ll, &model.sel, lineRange, posLineStart, xStartVisible,
-		(((phasesDraw == phasesOne) && selBackDrawn) || vsDraw.selColours.fore.isSet), model.pdoc, &model.reprs, &vsDraw);
+		(((phasesDraw == phasesOne) && selBackDrawn) || vsDraw.selColours.fore.isSet), model.pdoc, &model.reprs, &vsDraw, &vsDraw);
 
 	while (bfFore.More()) {
 

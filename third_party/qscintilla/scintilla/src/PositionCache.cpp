@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 
@@ -309,6 +310,14 @@ void LineLayoutCache::SetLevel(int level_) {
 	}
 }
 
+// orvane: a long line that is typed into grows a character at a time. Room to grow keeps
+// its cached layout (several bytes per character) from being freed and made again, pages
+// cleared by the system, on every key.
+static int CapacityFor(int maxChars) {
+	constexpr int longLine = 64 * 1024;
+	return (maxChars < longLine) ? maxChars : maxChars + maxChars / 16;
+}
+
 LineLayout *LineLayoutCache::Retrieve(Sci::Line lineNumber, Sci::Line lineCaret, int maxChars, int styleClock_,
                                       Sci::Line linesOnScreen, Sci::Line linesInDoc) {
 	AllocateForLevel(linesOnScreen, linesInDoc);
@@ -340,7 +349,7 @@ LineLayout *LineLayoutCache::Retrieve(Sci::Line lineNumber, Sci::Line lineCaret,
 				}
 			}
 			if (!cache[pos]) {
-				cache[pos].reset(new LineLayout(maxChars));
+				cache[pos].reset(new LineLayout(CapacityFor(maxChars)));
 			}
 			cache[pos]->lineNumber = lineNumber;
 			cache[pos]->inCache = true;
@@ -445,7 +454,8 @@ void BreakFinder::Insert(Sci::Position val) {
 }
 
 BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lineRange_, Sci::Position posLineStart_,
-	int xStart, bool breakForSelection, const Document *pdoc_, const SpecialRepresentations *preprs_, const ViewStyle *pvsDraw) :
+	int xStart, bool breakForSelection, const Document *pdoc_, const SpecialRepresentations *preprs_, const ViewStyle *pvsDraw,
+	const ViewStyle *pvsHidden_) :
 	ll(ll_),
 	lineRange(lineRange_),
 	posLineStart(posLineStart_),
@@ -455,7 +465,8 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	subBreak(-1),
 	pdoc(pdoc_),
 	encodingFamily(pdoc_->CodePageFamily()),
-	preprs(preprs_) {
+	preprs(preprs_),
+	pvsHidden(pvsHidden_) {
 
 	// Search for first visible break
 	// First find the first visible character
@@ -499,7 +510,37 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 BreakFinder::~BreakFinder() {
 }
 
+// orvane: a run of a style that is not shown is neither measured nor drawn, so it is one
+// segment however long it is. Walking it a character at a time made every layout and every
+// paint of a line of megabytes, most of it hidden by the application, cost that many steps.
+bool BreakFinder::AtHiddenRun() const {
+	return pvsHidden && (subBreak == -1) && (nextBreak < lineRange.end) &&
+		!pvsHidden->styles[ll->styles[nextBreak]].visible;
+}
+
+TextSegment BreakFinder::NextHiddenRun() {
+	const int prev = nextBreak;
+	const unsigned char style = ll->styles[prev];
+	const int end = static_cast<int>(lineRange.end);
+	const unsigned char *styles = ll->styles.get();
+	// Eight styles at a time while they all are the run's.
+	const uint64_t eightOfStyle = 0x0101010101010101ULL * style;
+	uint64_t eight = 0;
+	while ((nextBreak + 8 <= end) && (memcpy(&eight, styles + nextBreak, 8), eight == eightOfStyle))
+		nextBreak += 8;
+	while ((nextBreak < end) && (styles[nextBreak] == style))
+		nextBreak++;
+	// Selection and edge breaks inside the run draw nothing: step over them.
+	while ((nextBreak >= saeNext) && (saeNext < lineRange.end)) {
+		saeCurrentPos++;
+		saeNext = static_cast<int>((saeCurrentPos < selAndEdge.size()) ? selAndEdge[saeCurrentPos] : lineRange.end);
+	}
+	return TextSegment(prev, nextBreak - prev);
+}
+
 TextSegment BreakFinder::Next() {
+	if (AtHiddenRun())
+		return NextHiddenRun();
 	if (subBreak == -1) {
 		const int prev = nextBreak;
 		while (nextBreak < lineRange.end) {
