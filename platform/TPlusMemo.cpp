@@ -60,7 +60,8 @@ void colourise(TPlusMemo& memo, int from, int to) {
 // in the middle of a 50 MB page. Qt creates that interface on the first focus change even
 // when no assistive tool listens; the editor then gets Qt's plain one instead.
 QAccessibleInterface* plainAccessibleWhileNoToolListens(const QString& className, QObject* object) {
-  if (className != QLatin1String("TPlusMemo") || QAccessible::isActive() || !object || !object->isWidgetType())
+  if (className != QLatin1String(TPlusMemo::staticMetaObject.className()) || QAccessible::isActive() || !object ||
+      !object->isWidgetType())
     return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
 }

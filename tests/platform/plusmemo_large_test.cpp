@@ -2,6 +2,7 @@
 // the highlighting after edits (restyled only as far as an edit changes anything), after a
 // jump to a part not yet styled and on lines too long to highlight is the same as a fresh
 // styling of the whole text.
+#include <QAccessible>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
   void jumpToTheEndShowsItsStylesRight();
   void longLinesAreShownPlain_data();
   void longLinesAreShownPlain();
+  void caretMovesAreNotCountedFromTheStart();
 
 private:
   QTemporaryDir m_dir;
@@ -266,6 +268,25 @@ void PlusMemoLargeTest::longLinesAreShownPlain() {
     // included: the line after a long one starts afresh.
     if (!plain) QCOMPARE(styles.at(from + 1), char(HtmlLexer::TagName));
   }
+}
+
+// QScintilla's accessibility interface counts the characters from the start of the text to
+// the caret after every command: while no assistive tool listens the editor has Qt's plain
+// interface, which offers no text (a bare QScintilla editor shows the difference).
+void PlusMemoLargeTest::caretMovesAreNotCountedFromTheStart() {
+  QVERIFY(!QAccessible::isActive());
+  TPlusMemo memo;
+  QsciScintilla bare;
+  for (QWidget* editor : std::initializer_list<QWidget*>{&memo, &bare}) {
+    editor->show();
+    editor->setFocus();
+  }
+  QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(&memo);
+  QAccessibleInterface* theirs = QAccessible::queryAccessibleInterface(&bare);
+  QVERIFY(ours && theirs);
+  QVERIFY(theirs->textInterface() != nullptr);
+  QVERIFY(ours->textInterface() == nullptr);
+  QCOMPARE(ours->role(), QAccessible::EditableText);
 }
 
 QTEST_MAIN(PlusMemoLargeTest)
