@@ -581,11 +581,22 @@ void TPlusMemo::moveLongLinePartToCaret() {
     return;
   const int lineStart = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
   const int lineEnd = lineStart + int(length);
+  // The part's new extent moves every x on the line: the caret keeps its place on the
+  // screen, so the text beside it stays in view (after End, the text before the line's end).
+  const long caretXBefore = caretX();
   // Only this line's styles change: what was styled after it stays styled.
   const int styledBefore = endStyled();
   colourise(*this, lineStart, lineEnd);
   if (styledBefore > lineEnd) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styledBefore), 0L);
+  if (caretXBefore >= 0 && caretXBefore < viewport()->width()) {
+    const long xOffset = SendScintilla(SCI_GETXOFFSET) + caretX() - caretXBefore;
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(qMax(0L, xOffset)));
+  }
   SendScintilla(SCI_SCROLLCARET);
+}
+
+long TPlusMemo::caretX() const {
+  return SendScintilla(SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(caretPosition()));
 }
 
 void TPlusMemo::beginBatch() {

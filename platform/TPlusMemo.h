@@ -136,6 +136,7 @@ private:
   void scheduleLongLinePartCheck();
   void styleThroughCaretLine();
   void moveLongLinePartToCaret();
+  long caretX() const;  // on the screen, in pixels from the view's left edge
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;

@@ -93,6 +93,8 @@ private slots:
   void shownPartIsLaidOutAsOnItsOwn();
   void selectionAcrossHiddenTextIsDrawnOnTheShownPart();
   void typingKeepsTheLineLayout();
+  void jumpsShowTheTextBesideTheCaret_data();
+  void jumpsShowTheTextBesideTheCaret();
 };
 
 void PlusMemoLongLineTest::shownPartIsLaidOutAsOnItsOwn_data() {
@@ -124,7 +126,8 @@ void PlusMemoLongLineTest::shownPartIsLaidOutAsOnItsOwn() {
   for (int offset : {1, 2, 71, 1000, (partEnd - partStart) / 2, partEnd - partStart - 1, partEnd - partStart}) {
     const int shown = xOf(memo, partStart + offset) - xOf(memo, partStart);
     const int onItsOwn = xOf(alone, offset) - xOf(alone, 0);
-    QVERIFY2(qAbs(shown - onItsOwn) <= 1, qPrintable(QString("offset %1: %2, not %3").arg(offset).arg(shown).arg(onItsOwn)));
+    QVERIFY2(qAbs(shown - onItsOwn) <= 1,
+             qPrintable(QString("offset %1: %2, not %3").arg(offset).arg(shown).arg(onItsOwn)));
   }
 
   // A click lands on the character under the mouse, near the caret (which is in view).
@@ -188,6 +191,35 @@ void PlusMemoLongLineTest::typingKeepsTheLineLayout() {
 #else
   QSKIP("blocks are counted by replacing the allocation functions, which AddressSanitizer owns");
 #endif
+}
+
+void PlusMemoLongLineTest::jumpsShowTheTextBesideTheCaret_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("besideCaret");  // a character that must be in view, from the caret
+  QTest::newRow("End from the start") << 10 << int(Qt::Key_End) << -60;
+  QTest::newRow("Home from the end") << 1000 * 1000 - 10 << int(Qt::Key_Home) << 60;
+  QTest::newRow("End from the middle") << 500 * 1000 << int(Qt::Key_End) << -60;
+}
+
+// The jump moves the shown part of the line (and with it every x on the line) after the view
+// has scrolled to the caret: the caret and the text on its side are in view afterwards.
+void PlusMemoLongLineTest::jumpsShowTheTextBesideTheCaret() {
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(int, besideCaret);
+  const QByteArray page = wordsLine(1000 * 1000);
+  TPlusMemo memo;
+  showWithCaret(memo, page, from);
+  const int partBefore = lexerOf(memo).shownPartStart(0);
+  QTest::keyClick(&memo, Qt::Key(key));
+  QTRY_VERIFY(lexerOf(memo).shownPartStart(0) != partBefore);
+  QApplication::processEvents();
+  const int caret = memo.caretPosition();
+  const int width = memo.viewport()->width();
+  for (int position : {caret, caret + besideCaret})
+    QVERIFY2(xOf(memo, position) >= 0 && xOf(memo, position) < width,
+             qPrintable(QString("x of %1 (caret %2): %3").arg(position).arg(caret).arg(xOf(memo, position))));
 }
 
 QTEST_MAIN(PlusMemoLongLineTest)
