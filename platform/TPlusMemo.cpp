@@ -304,7 +304,7 @@ void TPlusMemo::scheduleScrollToCaret() {
         m_scrollPending = false;
         styleThroughCaretLine();
         SendScintilla(SCI_CHOOSECARETX);
-        SendScintilla(SCI_SCROLLCARET);
+        scrollSelectionIntoView();
       },
       Qt::QueuedConnection);
 }
@@ -592,7 +592,13 @@ void TPlusMemo::moveLongLinePartToCaret() {
     const long xOffset = SendScintilla(SCI_GETXOFFSET) + caretX() - caretXBefore;
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(qMax(0L, xOffset)));
   }
-  SendScintilla(SCI_SCROLLCARET);
+  scrollSelectionIntoView();
+}
+
+// The caret in view, and as much of the selection as fits beside it: a match found downwards
+// has the caret at its start, and showing the caret alone could leave the match out of view.
+void TPlusMemo::scrollSelectionIntoView() {
+  SendScintilla(SCI_SCROLLRANGE, static_cast<unsigned long>(caretPosition()), static_cast<long>(selStart()));
 }
 
 long TPlusMemo::caretX() const {

@@ -137,6 +137,7 @@ private:
   void styleThroughCaretLine();
   void moveLongLinePartToCaret();
   long caretX() const;  // on the screen, in pixels from the view's left edge
+  void scrollSelectionIntoView();
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;

@@ -57,6 +57,23 @@ QByteArray wordsLine(int bytes) {
   return line.left(bytes);
 }
 
+// Short lines around one long line, with `lineEnd` after each line; where the long line
+// starts and where it ends (its line end not counted).
+struct MixedPage {
+  QByteArray bytes;
+  int longStart = 0;
+  int longEnd = 0;
+};
+MixedPage mixedPage(const QByteArray& lineEnd) {
+  MixedPage page;
+  for (int i = 1; i <= 3; ++i) page.bytes += "<P>short line " + QByteArray::number(i) + "</P>" + lineEnd;
+  page.longStart = page.bytes.size();
+  page.bytes += wordsLine(300 * 1000);
+  page.longEnd = page.bytes.size();
+  page.bytes += lineEnd + "<P>after</P>" + lineEnd + "<P>last</P>";
+  return page;
+}
+
 const HtmlLexer& lexerOf(const TPlusMemo& memo) { return *dynamic_cast<const HtmlLexer*>(memo.lexer()); }
 
 void showUnwrapped(TPlusMemo& memo, const QByteArray& page) {
@@ -95,6 +112,12 @@ private slots:
   void typingKeepsTheLineLayout();
   void jumpsShowTheTextBesideTheCaret_data();
   void jumpsShowTheTextBesideTheCaret();
+  void caretMovesThroughHiddenText_data();
+  void caretMovesThroughHiddenText();
+  void editsReachHiddenText_data();
+  void editsReachHiddenText();
+  void selectionsMadeByTheProgramAreShownWhole_data();
+  void selectionsMadeByTheProgramAreShownWhole();
 };
 
 void PlusMemoLongLineTest::shownPartIsLaidOutAsOnItsOwn_data() {
@@ -161,8 +184,9 @@ void PlusMemoLongLineTest::selectionAcrossHiddenTextIsDrawnOnTheShownPart() {
   const QRgb unselectedBefore = backgroundAt(unselected);
   QVERIFY(selectedBefore != 0 && unselectedBefore != 0);
 
-  memo.setSelStart(partStart - 500);
-  memo.setSelLength(caret - 10 - (partStart - 500));
+  // Set in Scintilla itself: the view stays where it is.
+  send(memo, QsciScintillaBase::SCI_SETANCHOR, partStart - 500);
+  send(memo, QsciScintillaBase::SCI_SETCURRENTPOS, caret - 10);
   QApplication::processEvents();
   QCOMPARE(lexerOf(memo).shownPartStart(0), partStart);
   QVERIFY(backgroundAt(selected) != selectedBefore);
@@ -220,6 +244,98 @@ void PlusMemoLongLineTest::jumpsShowTheTextBesideTheCaret() {
   for (int position : {caret, caret + besideCaret})
     QVERIFY2(xOf(memo, position) >= 0 && xOf(memo, position) < width,
              qPrintable(QString("x of %1 (caret %2): %3").arg(position).arg(caret).arg(xOf(memo, position))));
+}
+
+// Keys that move the caret into the hidden text of a long line: it stands there (the part
+// shown follows it) instead of being pushed past the hidden text.
+void PlusMemoLongLineTest::caretMovesThroughHiddenText_data() {
+  QTest::addColumn<QByteArray>("lineEnd");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("from");  // "long" (100 bytes into the long line) or "next" (the line after)
+  QTest::addColumn<int>("expected");  // from the long line's end; -1: one before the shown part's end
+  for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+    const QByteArray name = lineEnd == "\n" ? "LF" : "CR LF";
+    QTest::newRow("End on the long line, " + name) << lineEnd << int(Qt::Key_End) << "long" << 0;
+    QTest::newRow("Left from the next line, " + name) << lineEnd << int(Qt::Key_Left) << "next" << 0;
+    QTest::newRow("Up from the next line, " + name) << lineEnd << int(Qt::Key_Up) << "next" << -1;
+  }
+}
+
+void PlusMemoLongLineTest::caretMovesThroughHiddenText() {
+  QFETCH(QByteArray, lineEnd);
+  QFETCH(int, key);
+  QFETCH(QString, from);
+  QFETCH(int, expected);
+  const MixedPage page = mixedPage(lineEnd);
+  TPlusMemo memo;
+  const int nextLine = page.longEnd + lineEnd.size();
+  showWithCaret(memo, page.bytes, from == "long" ? page.longStart + 100 : nextLine);
+  memo.setFocus();
+  QTest::keyClick(&memo, Qt::Key(key));
+  QApplication::processEvents();
+  if (expected >= 0) {
+    QCOMPARE(memo.caretPosition(), page.longEnd + expected);
+  } else {
+    // Up keeps the column on the screen: the caret lands in the part shown, not past its text.
+    QVERIFY(memo.caretPosition() >= page.longStart && memo.caretPosition() < page.longEnd);
+  }
+}
+
+// A selection across hidden text is edited as any other: deleted, typed over, cut.
+void PlusMemoLongLineTest::editsReachHiddenText_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QByteArray>("typed");  // what the key puts in place of the selection
+  QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QByteArray();
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QByteArray();
+  QTest::newRow("a letter typed over it") << int(Qt::Key_X) << int(Qt::NoModifier) << QByteArray("x");
+  QTest::newRow("Cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << QByteArray();
+}
+
+void PlusMemoLongLineTest::editsReachHiddenText() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QByteArray, typed);
+  const MixedPage page = mixedPage("\r\n");
+  TPlusMemo memo;
+  showWithCaret(memo, page.bytes, page.longStart + 100);
+  memo.setFocus();
+  // From the part shown, across the hidden rest of the long line, into the next line.
+  const int from = page.longStart + 100;
+  const int to = page.longEnd + 5;
+  memo.setSelStart(from);
+  memo.setSelLength(to - from);
+  QApplication::processEvents();
+  QTest::keyClick(&memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(memo.bytes(), page.bytes.left(from) + typed + page.bytes.mid(to));
+  QCOMPARE(memo.caretPosition(), from + int(typed.size()));
+}
+
+// A selection the program makes (a match found downwards has the caret at its start) is
+// scrolled into view whole where it fits, after the part shown has moved to it.
+void PlusMemoLongLineTest::selectionsMadeByTheProgramAreShownWhole_data() {
+  QTest::addColumn<int>("lineBytes");
+  QTest::addColumn<int>("matchAt");
+  QTest::newRow("a match in the hidden text of a long line") << 1000 * 1000 << 700 * 1000;
+  QTest::newRow("a match at the end of a line wider than the window") << 3000 << 2980;
+}
+
+void PlusMemoLongLineTest::selectionsMadeByTheProgramAreShownWhole() {
+  QFETCH(int, lineBytes);
+  QFETCH(int, matchAt);
+  const QByteArray page = wordsLine(lineBytes);
+  const int matchLength = 12;
+  TPlusMemo memo;
+  showWithCaret(memo, page, 10);
+  memo.setSelLength(0);
+  memo.setSelStart(matchAt + matchLength);
+  memo.setSelLength(-matchLength);
+  QTRY_COMPARE(lexerOf(memo).shownPartStart(0), lexerOf(memo).partStartForCaret(0));
+  QApplication::processEvents();
+  const int width = memo.viewport()->width();
+  for (int position : {matchAt, matchAt + matchLength})
+    QVERIFY2(xOf(memo, position) >= 0 && xOf(memo, position) < width,
+             qPrintable(QString("x of %1: %2").arg(position).arg(xOf(memo, position))));
 }
 
 QTEST_MAIN(PlusMemoLongLineTest)

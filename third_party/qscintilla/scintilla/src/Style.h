@@ -84,7 +84,10 @@ public:
 	           bool visible_, bool changeable_, bool hotspot_);
 	void ClearTo(const Style &source);
 	void Copy(Font &font_, const FontMeasurements &fm_);
-	bool IsProtected() const { return !(changeable && visible);}
+	// orvane: only a style made unchangeable protects its text. The editor hides most of a
+	// very long line with a style that is not visible, and the caret must still stand in that
+	// text and edits must still reach it (End, Left from the next line, a selection across it).
+	bool IsProtected() const { return !changeable;}
 };
 
 }
