@@ -17,6 +17,7 @@
 #include <map>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "Platform.h"
@@ -315,7 +316,11 @@ void LineLayoutCache::SetLevel(int level_) {
 // cleared by the system, on every key.
 static int CapacityFor(int maxChars) {
 	constexpr int longLine = 64 * 1024;
-	return (maxChars < longLine) ? maxChars : maxChars + maxChars / 16;
+	if (maxChars < longLine)
+		return maxChars;
+	// Within what the arrays (one more than the capacity, and two for positions) may hold.
+	const long long withRoom = maxChars + maxChars / 16LL;
+	return static_cast<int>(std::min<long long>(withRoom, std::numeric_limits<int>::max() - 2));
 }
 
 LineLayout *LineLayoutCache::Retrieve(Sci::Line lineNumber, Sci::Line lineCaret, int maxChars, int styleClock_,
