@@ -252,7 +252,7 @@ void PlusMemoLongLineTest::caretMovesThroughHiddenText_data() {
   QTest::addColumn<QByteArray>("lineEnd");
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("from");  // "long" (100 bytes into the long line) or "next" (the line after)
-  QTest::addColumn<int>("expected");  // from the long line's end; -1: one before the shown part's end
+  QTest::addColumn<int>("expected");  // from the long line's end; -1: anywhere on the long line
   for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
     const QByteArray name = lineEnd == "\n" ? "LF" : "CR LF";
     QTest::newRow("End on the long line, " + name) << lineEnd << int(Qt::Key_End) << "long" << 0;
