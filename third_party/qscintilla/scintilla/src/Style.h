@@ -10,14 +10,14 @@
 
 namespace Scintilla {
 
-struct FontSpecification {
+struct FontDescription {
 	const char *fontName;
 	int weight;
 	bool italic;
 	int size;
 	int characterSet;
 	int extraFontFlag;
-	FontSpecification() :
+	FontDescription() :
 		fontName(nullptr),
 		weight(SC_WEIGHT_NORMAL),
 		italic(false),
@@ -25,8 +25,8 @@ struct FontSpecification {
 		characterSet(0),
 		extraFontFlag(0) {
 	}
-	bool operator==(const FontSpecification &other) const;
-	bool operator<(const FontSpecification &other) const;
+	bool operator==(const FontDescription &other) const;
+	bool operator<(const FontDescription &other) const;
 };
 
 // Just like Font but only has a copy of the FontID so should not delete it
@@ -56,7 +56,7 @@ struct FontMeasurements {
 
 /**
  */
-class Style : public FontSpecification, public FontMeasurements {
+class Style : public FontDescription, public FontMeasurements {
 public:
 	ColourDesired fore;
 	ColourDesired back;

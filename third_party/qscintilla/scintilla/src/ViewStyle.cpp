@@ -65,7 +65,7 @@ FontRealised::~FontRealised() {
 	font.Release();
 }
 
-void FontRealised::Realise(Surface &surface, int zoomLevel, int technology, const FontSpecification &fs) {
+void FontRealised::Realise(Surface &surface, int zoomLevel, int technology, const FontDescription &fs) {
 	PLATFORM_ASSERT(fs.fontName);
 	sizeZoomed = fs.size + zoomLevel * SC_FONT_SIZE_MULTIPLIER;
 	if (sizeZoomed <= 2 * SC_FONT_SIZE_MULTIPLIER)	// Hangs if sizeZoomed <= 1
@@ -325,7 +325,7 @@ void ViewStyle::Refresh(Surface &surface, int tabInChars) {
 	}
 
 	// Ask platform to allocate each unique font.
-	for (std::pair<const FontSpecification, std::unique_ptr<FontRealised>> &font : fonts) {
+	for (std::pair<const FontDescription, std::unique_ptr<FontRealised>> &font : fonts) {
 		font.second->Realise(surface, zoomLevel, technology, font.first);
 	}
 
@@ -583,7 +583,7 @@ void ViewStyle::AllocStyles(size_t sizeNew) {
 	}
 }
 
-void ViewStyle::CreateAndAddFont(const FontSpecification &fs) {
+void ViewStyle::CreateAndAddFont(const FontDescription &fs) {
 	if (fs.fontName) {
 		FontMap::iterator it = fonts.find(fs);
 		if (it == fonts.end()) {
@@ -592,8 +592,8 @@ void ViewStyle::CreateAndAddFont(const FontSpecification &fs) {
 	}
 }
 
-FontRealised *ViewStyle::Find(const FontSpecification &fs) {
-	if (!fs.fontName)	// Invalid specification so return arbitrary object
+FontRealised *ViewStyle::Find(const FontDescription &fs) {
+	if (!fs.fontName)	// Invalid description so return arbitrary object
 		return fonts.begin()->second.get();
 	FontMap::iterator it = fonts.find(fs);
 	if (it != fonts.end()) {
