@@ -83,12 +83,13 @@ void showUnwrapped(TPlusMemo& memo, const QByteArray& page) {
   memo.setBytes(page);
 }
 
-// A memo shown in a window on a one-line page, the caret at `caret` and in view, and the
-// part of the line shown around it.
+// A memo shown in a window on `page`, the caret at `caret` and in view, and the part of a
+// long line shown around it.
 void showWithCaret(TPlusMemo& memo, const QByteArray& page, int caret) {
   showUnwrapped(memo, page);
   memo.setSelStart(caret);
-  QTRY_COMPARE(lexerOf(memo).shownPartStart(0), lexerOf(memo).partStartForCaret(0));
+  const int line = int(send(memo, QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+  QTRY_COMPARE(lexerOf(memo).shownPartStart(line), lexerOf(memo).partStartForCaret(line));
   QTRY_COMPARE(send(memo, QsciScintillaBase::SCI_GETSTYLEAT, caret), long(HtmlLexer::Text));
   send(memo, QsciScintillaBase::SCI_SCROLLCARET);
   memo.grab();
