@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -216,6 +217,46 @@ BENCHMARK(BM_OpenUntilIdle)
     ->Args({0, 50, 0})
     ->Args({1, 10, 1})
     ->Args({0, 10, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Pasting a whole large page copied in another program (plain text, so line ends are
+// brought to the page's own) into an empty page, until shown and styled. Set beside the
+// open of the same page above. Arg 0: 1 for our editor, 0 for the bare one; arg 1: MiB.
+void BM_PasteLargeText(benchmark::State& state) {
+  QFile file(makePage(qint64(state.range(1)) << 20, false));
+  file.open(QIODevice::ReadOnly);
+  const QString text = QString::fromUtf8(file.readAll());
+  double cpu = 0;
+  double clipboardSeconds = 0;
+  for (auto _ : state) {
+    auto editor = state.range(0) ? std::unique_ptr<QsciScintilla>(std::make_unique<TPlusMemo>())
+                                 : std::make_unique<QsciScintilla>();
+    if (!state.range(0)) editor->setLexer(createHighlighter(TPlusMemo::Highlighter::Html, editor.get()));
+    editor->resize(1000, 800);
+    editor->show();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(text);
+    // Part of what every paste pays: the clipboard's text as bytes.
+    QElapsedTimer clock;
+    clock.start();
+    benchmark::DoNotOptimize(QApplication::clipboard()->mimeData()->text().toUtf8().size());
+    clipboardSeconds = clock.nsecsElapsed() / 1e9;
+    clock.restart();
+    const double cpuBefore = cpuSeconds();
+    editor->paste();
+    settle(*editor);
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    cpu = cpuSeconds() - cpuBefore;
+  }
+  state.SetLabel(state.range(0) ? "orvane" : "bare");
+  state.counters["clipboard_text_ms"] = clipboardSeconds * 1000;
+  state.counters["cpu_ms"] = cpu * 1000;
+}
+BENCHMARK(BM_PasteLargeText)
+    ->Args({1, 50})
+    ->Args({0, 50})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -2,18 +2,22 @@
 
 #include <climits>
 
+#include "platform/NameBytes.h"
 #include "platform/UiServices.h"
 
 namespace platform {
 
 AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
-AppError AppError::cannotOpen(const QString& path) { return AppError(QStringLiteral("Cannot open file %1").arg(path)); }
+// A name's bytes that are not UTF-8 are shown as "\xE9", never as broken characters.
+AppError AppError::cannotOpen(const QString& path) {
+  return AppError(QStringLiteral("Cannot open file %1").arg(visibleName(path)));
+}
 AppError AppError::cannotCreate(const QString& path) {
-  return AppError(QStringLiteral("Cannot create file %1").arg(path));
+  return AppError(QStringLiteral("Cannot create file %1").arg(visibleName(path)));
 }
 AppError AppError::cannotWrite(const QString& path) {
-  return AppError(QStringLiteral("Unable to write to %1").arg(path));
+  return AppError(QStringLiteral("Unable to write to %1").arg(visibleName(path)));
 }
 AppError AppError::notAnInteger(const QString& text) {
   return AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));

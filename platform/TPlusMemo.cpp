@@ -16,12 +16,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
 #include "platform/HtmlLexer.h"
+#include "platform/NamedFiles.h"
 
 namespace platform {
 
@@ -72,9 +74,10 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   static const bool plainAccessibleInstalled = (QAccessible::installFactory(plainAccessibleWhileNoToolListens), true);
   Q_UNUSED(plainAccessibleInstalled);
   SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-  // Enter and every inserted block use CR LF. Text from other programs is brought to CR LF
-  // in fromMimeData; bytes from our own editors go in unchanged.
-  SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+  // Enter and every inserted block use the document's own line end (lineEnd()). Text from
+  // other programs is brought to it in fromMimeData; bytes from our own editors go in
+  // unchanged.
+  applyLineEnd(lineEndForNewDocuments());
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 0L);
   // Only the "before" events: the default mask makes every edit cost time proportional to
   // its position (the accessibility hook counts characters from the start).
@@ -85,7 +88,11 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
     if (updated & SC_UPDATE_SELECTION) scheduleLongLinePartCheck();
+    if (updated & SC_UPDATE_CONTENT) updateLineNumberWidth();
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit caretMoved();
   });
+  connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TPlusMemo::onSavePointReached);
+  connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TPlusMemo::updateLineNumberWidth);
 
   // Word separators: tab, blank, ",", ".", ":", ";" (and the line ends).
   QByteArray wordChars;
@@ -98,7 +105,6 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   setIndentationsUseTabs(true);
   setMarginWidth(1, 0);
   setUtf8(true);
-  setEolMode(EolWindows);
   SendScintilla(SCI_SETOVERTYPE, 0L);
   // Scintilla styles what it paints; the rest is styled here, in slices, while the program
   // is idle (styleInBackground), and an edit restyles only as far as it changes anything.
@@ -139,6 +145,14 @@ bool isEditorKey(int key) {
                                       shift | Qt::Key_Return, shift | Qt::Key_Backspace, ctrl | Qt::Key_Backspace,
                                       ctrl | Qt::Key_Delete};
   return commands.contains(key);
+}
+// A key with Ctrl, Alt or Meta held is a command: when nothing here is bound to it, it
+// goes on to the window (zoom, tab keys) instead of typing its character.
+bool isUnboundCommandKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers command = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (!(event.modifiers() & command)) return false;
+  const int modifiers = int(event.modifiers() & (command | Qt::ShiftModifier));
+  return !isEditorKey(event.key() | modifiers);
 }
 }  // namespace
 
@@ -260,9 +274,10 @@ QByteArray TPlusMemo::fromMimeData(const QMimeData* source, bool& rectangular) c
     rectangular = false;
     return source->data(QLatin1String(BytesMimeType));
   }
-  // Text from other programs: its UTF-8 bytes, with our line ends.
+  // Text from other programs: its UTF-8 bytes, with the document's line ends.
   QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-  text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+  text.replace("\r\n", "\n").replace('\r', '\n');
+  if (m_lineEnd != "\n") text.replace("\n", m_lineEnd);
   return text;
 }
 
@@ -341,9 +356,15 @@ void TPlusMemo::replaceSelection(const QByteArray& text) {
   const int caret = caretPosition();
   const int from = qMin(anchor, caret);
   const int to = qMax(anchor, caret);
+  // A page that grows past the wrap limit stops wrapping before the text goes in: Scintilla
+  // would wrap it all first (half a second a megabyte: a 50 MB paste froze for 25 s).
+  const bool crossesWrapLimit =
+      (textLength() <= WrapLimitBytes) != (textLength() - (to - from) + text.size() <= WrapLimitBytes);
+  if (crossesWrapLimit && wrapActive()) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
   // The target form takes a length, so NUL bytes go in as they are.
   SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+  if (crossesWrapLimit) applyWrapPolicy();
   const int end = from + int(text.size());
   setAnchorAndCaret(end, end);
 }
@@ -351,10 +372,16 @@ void TPlusMemo::replaceSelection(const QByteArray& text) {
 QByteArray TPlusMemo::selectedBytes() const {
   const int a = selStart();
   const int c = caretPosition();
+  return bytesBetween(qMin(a, c), qMax(a, c));
+}
+
+QByteArray TPlusMemo::bytesBetween(int from, int to) const {
+  from = clampPosition(from);
+  to = qMax(from, clampPosition(to));
   // The range alone: asking for the whole buffer would move the gap to its end.
   const auto* range = reinterpret_cast<const char*>(
-      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(qMin(a, c)), static_cast<long>(qAbs(c - a))));
-  return QByteArray(range, qAbs(c - a));
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+  return QByteArray(range, to - from);
 }
 
 const char* TPlusMemo::characterPointer() const {
@@ -379,6 +406,7 @@ void TPlusMemo::setBytes(const QByteArray& data) {
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
   SendScintilla(SCI_ENDUNDOACTION);
+  detectLineEnd();
   applyWrapPolicy();
 }
 
@@ -386,12 +414,13 @@ void TPlusMemo::clearText() {
   closeUserAction();
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
+  applyLineEnd(lineEndForNewDocuments());
   applyWrapPolicy();
 }
 
 void TPlusMemo::loadFromFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
+  QFile file;
+  if (!openNamedFileForReading(file, path)) throw AppError::cannotOpen(path);
   if (file.size() > MaxDocumentBytes)
     throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(path));
   closeUserAction();
@@ -399,7 +428,7 @@ void TPlusMemo::loadFromFile(const QString& path) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
   const int oldLength = textLength();
   try {
-    appendFileContents(file, file.size());
+    appendFileContents(file, file.size(), path);
   } catch (...) {
     // The old text stays as it was.
     SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(oldLength), static_cast<long>(textLength() - oldLength));
@@ -411,16 +440,17 @@ void TPlusMemo::loadFromFile(const QString& path) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setAnchorAndCaret(0, 0);
+  detectLineEnd();
   applyWrapPolicy();
   emit fileLoaded(path);
 }
 
 // Reads the file straight into the editor's buffer, after the text it holds, in pieces: the
 // buffer is made big enough once and no second copy of the file is ever held.
-void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
+void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes, const QString& path) {
   const qint64 finalLength = textLength() + expectedBytes;
   if (finalLength > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-  if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+  if (finalLength >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(path);
   // Room for the first edits too: a buffer filled to the last byte is copied whole, text
   // and styles, on the first key (a second of page faults on 50 MB, and twice the memory
   // for that moment).
@@ -429,9 +459,9 @@ void TPlusMemo::appendFileContents(QFile& file, qint64 expectedBytes) {
   QByteArray piece(kLoadPiece, Qt::Uninitialized);
   for (;;) {
     const qint64 got = file.read(piece.data(), piece.size());
-    if (got < 0 || file.error() != QFileDevice::NoError) throw AppError::cannotOpen(file.fileName());
+    if (got < 0 || file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
     if (got == 0) break;
-    if (textLength() + got >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(file.fileName());
+    if (textLength() + got >= std::numeric_limits<int>::max()) throw AppError::cannotOpen(path);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(got), piece.constData());
   }
 }
@@ -446,6 +476,7 @@ void TPlusMemo::saveToFile(const QString& path) const {
 void TPlusMemo::setModifiedFlag(bool modified) {
   const bool was = m_modified;
   m_modified = modified;
+  m_modifiedByProgram = modified;
   if (!modified) SendScintilla(SCI_SETSAVEPOINT);
   if (was != modified) emit modifiedFlagChanged(modified);
 }
@@ -455,6 +486,7 @@ void TPlusMemo::onModified(int position, int modificationType, const char*, int 
     const bool was = m_modified;
     const bool insert = modificationType & SC_MOD_BEFOREINSERT;
     noteEditForStyling(position, insert ? length : 0, insert ? 0 : length);
+    if (position < m_columnFrom) m_columnFrom = -1;
     m_modified = true;
     emit changed();
     if (!was) emit modifiedFlagChanged(true);
@@ -663,6 +695,10 @@ void TPlusMemo::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (isUnboundCommandKey(*event)) {
+    event->ignore();
+    return;
+  }
   // Tab puts a tab character in place of the selection, as in any plain text box.
   if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     replaceSelection(QByteArray("\t"));
@@ -670,6 +706,139 @@ void TPlusMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QsciScintilla::keyPressEvent(event);
+}
+
+// Undo or redo back to the text last loaded or saved: nothing is changed any more.
+void TPlusMemo::onSavePointReached() {
+  if (!m_modified || m_modifiedByProgram) return;
+  m_modified = false;
+  emit modifiedFlagChanged(false);
+}
+
+// --- line ends ---
+
+namespace {
+QByteArray& newDocumentLineEnd() {
+  static QByteArray lineEnd("\r\n");
+  return lineEnd;
+}
+
+// Where the first line end of `text` starts, or -1.
+qsizetype firstLineEnd(const char* text, qsizetype length) {
+  const char* end = text + length;
+  const char* found = std::find_if(text, end, [](char c) { return c == '\n' || c == '\r'; });
+  return found == end ? -1 : found - text;
+}
+}  // namespace
+
+QByteArray TPlusMemo::lineEndForNewDocuments() { return newDocumentLineEnd(); }
+
+void TPlusMemo::setLineEndForNewDocuments(const QByteArray& lineEnd) { newDocumentLineEnd() = lineEnd; }
+
+void TPlusMemo::applyLineEnd(const QByteArray& lineEnd) {
+  m_lineEnd = lineEnd;
+  const long mode = lineEnd == "\n" ? SC_EOL_LF : lineEnd == "\r" ? SC_EOL_CR : SC_EOL_CRLF;
+  SendScintilla(SCI_SETEOLMODE, mode);
+}
+
+void TPlusMemo::detectLineEnd() {
+  const char* text = characterPointer();
+  const int length = textLength();
+  const qsizetype at = firstLineEnd(text, length);
+  if (at < 0)
+    applyLineEnd(lineEndForNewDocuments());
+  else if (text[at] == '\n')
+    applyLineEnd("\n");
+  else
+    applyLineEnd(at + 1 < length && text[at + 1] == '\n' ? "\r\n" : "\r");
+}
+
+void TPlusMemo::adoptLineEndForNewDocuments() {
+  if (firstLineEnd(characterPointer(), textLength()) < 0) applyLineEnd(lineEndForNewDocuments());
+}
+
+QByteArray TPlusMemo::withOwnLineEnds(const QString& text) const {
+  QByteArray bytes = text.toUtf8();
+  if (m_lineEnd != "\r\n") bytes.replace("\r\n", m_lineEnd);
+  return bytes;
+}
+
+// --- caret position ---
+
+namespace {
+// Characters in `length` bytes of text that starts at a character's start: a valid UTF-8
+// sequence is one character, so is every byte outside one (as the caret steps over them).
+int countCharacters(const char* text, int length) {
+  int count = 0;
+  for (int i = 0; i < length; ++count) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const int size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    int valid = 1;
+    while (valid < size && i + valid < length && (static_cast<unsigned char>(text[i + valid]) & 0xC0) == 0x80) ++valid;
+    i += valid == size ? size : 1;
+  }
+  return count;
+}
+}  // namespace
+
+int TPlusMemo::caretLine() const {
+  return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()))) + 1;
+}
+
+int TPlusMemo::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
+
+// Counts on from the last position asked for when it is on the same line and no edit came
+// before it, so moving along a line of megabytes costs only the distance moved.
+int TPlusMemo::caretColumn() const {
+  const int caret = caretPosition();
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+  const int lineStart = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const auto charactersBetween = [this](int from, int to) {
+    // The range alone: the gap stays where it is (at the caret after typing).
+    const auto* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return countCharacters(text, to - from);
+  };
+  int count = 0;
+  if (m_columnFrom >= lineStart && m_columnFrom <= caret)
+    count = m_columnCount + charactersBetween(m_columnFrom, caret);
+  else if (m_columnFrom > caret && m_columnFrom - caret < caret - lineStart &&
+           SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_columnFrom)) == line)
+    count = m_columnCount - charactersBetween(caret, m_columnFrom);
+  else
+    count = charactersBetween(lineStart, caret);
+  m_columnFrom = caret;
+  m_columnCount = count;
+  return count + 1;
+}
+
+void TPlusMemo::goToLine(int line) {
+  const int target = qBound(1, line, lineCount()) - 1;
+  const int position = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(target)));
+  setAnchorAndCaret(position, position);
+}
+
+// --- view ---
+
+void TPlusMemo::setLineNumbersShown(bool shown) {
+  m_lineNumbersShown = shown;
+  setMarginType(0, NumberMargin);
+  updateLineNumberWidth();
+}
+
+// Room for the digits of the last line number, at the current zoom.
+void TPlusMemo::updateLineNumberWidth() {
+  if (!m_lineNumbersShown) {
+    if (marginWidth(0) != 0) setMarginWidth(0, 0);
+    return;
+  }
+  const QByteArray widest = "_" + QByteArray(QByteArray::number(lineCount()).size(), '9');
+  const int width = int(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), widest.constData()));
+  if (marginWidth(0) != width) setMarginWidth(0, width);
 }
 
 }  // namespace platform

@@ -47,8 +47,11 @@ public:
   // stands after the text. A change of its own (modified flag, notification, undo); all the
   // replacements made before control goes back to the event loop are one undo step.
   void replaceSelection(const QByteArray& text);
-  void replaceSelection(const QString& text) { replaceSelection(text.toUtf8()); }
+  // A text the program built: its CR LFs become the document's line end.
+  void replaceSelection(const QString& text) { replaceSelection(withOwnLineEnds(text)); }
   QByteArray selectedBytes() const;
+  // The bytes [from, to), without moving the buffer's gap.
+  QByteArray bytesBetween(int from, int to) const;
   int caretPosition() const;
 
   // Undo and redo take back or bring back whole user actions, one still open included.
@@ -77,9 +80,39 @@ public:
   // Raises "Cannot create file %s"; the old file then keeps its contents.
   void saveToFile(const QString& path) const;
 
+  // --- line ends ---
+  // The document's own line end: the first one in its file, else the one for new documents.
+  // Enter, pasted text from other programs and every text the program inserts use it.
+  QByteArray lineEnd() const { return m_lineEnd; }
+  // `text` as inserted by the program: its UTF-8 bytes with each CR LF made this document's
+  // line end.
+  QByteArray withOwnLineEnds(const QString& text) const;
+  // The line end of documents that have none yet (new, empty, or a single line), for every
+  // editor: "\r\n" unless the user chose "\n".
+  static QByteArray lineEndForNewDocuments();
+  static void setLineEndForNewDocuments(const QByteArray& lineEnd);
+  // Takes the line end for new documents when the text holds no line end yet.
+  void adoptLineEndForNewDocuments();
+
   // --- modified flag and change notification ---
+  // Set by every change; cleared by loading, saving and closing, and when undo or redo
+  // brings the text back to what was last loaded or saved. A flag set by the program
+  // (a new page, a document restored after a crash) stays until the next save.
   bool modifiedFlag() const { return m_modified; }
   void setModifiedFlag(bool modified);
+
+  // --- caret position as shown to the user, both counted from 1; the column counts
+  // characters (a byte that is not UTF-8 is one) ---
+  int caretLine() const;
+  int caretColumn() const;
+  int lineCount() const;
+  // Puts the caret at the start of `line` (counted from 1, cut to the text's lines) and
+  // shows it.
+  void goToLine(int line);
+
+  // --- view ---
+  void setLineNumbersShown(bool shown);
+  bool lineNumbersShown() const { return m_lineNumbersShown; }
 
   // --- highlighting ---
   Highlighter highlighter() const { return m_highlighterKind; }
@@ -102,6 +135,8 @@ signals:
   // Sent after the whole text was loaded from, or written to, `path`.
   void fileLoaded(const QString& path);
   void fileSaved(const QString& path);
+  // Sent once the caret or the selection moved, or the text changed under them.
+  void caretMoved();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -124,7 +159,7 @@ private:
   // Puts `bytes` in at `position` as one undo step and selects them.
   void insertSelected(int position, const QByteArray& bytes);
   void setAnchorAndCaret(int anchor, int caret);
-  void appendFileContents(QFile& file, qint64 expectedBytes);
+  void appendFileContents(QFile& file, qint64 expectedBytes, const QString& path);
   // Highlighting after edits: see TPlusMemo.cpp.
   void noteEditForStyling(int position, int inserted, int deleted);
   void forgetEditsForStyling();
@@ -141,8 +176,20 @@ private:
   void groupUntilIdle();
   void closeUserAction();
   int clampPosition(int position) const;
+  void detectLineEnd();
+  void applyLineEnd(const QByteArray& lineEnd);
+  void onSavePointReached();
+  void updateLineNumberWidth();
 
   bool m_modified = false;
+  // Set by setModifiedFlag(true): the text may equal the saved one and still be changed
+  // (a file deleted on the disk, a restored copy), so reaching the save point keeps it.
+  bool m_modifiedByProgram = false;
+  QByteArray m_lineEnd;
+  bool m_lineNumbersShown = false;
+  // The column of the last caret position asked for, to count on from there on a long line.
+  mutable int m_columnFrom = -1;
+  mutable int m_columnCount = 0;
   bool m_wrapWanted = true;
   int m_batchDepth = 0;
   bool m_scrollPending = false;

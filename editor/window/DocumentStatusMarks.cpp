@@ -9,6 +9,7 @@
 
 #include "editor/window/EditCommandsArea.h"
 #include "editor/window/corvane.h"
+#include "platform/NameBytes.h"
 
 namespace orvane {
 
@@ -53,7 +54,7 @@ DocumentStatusMarks::DocumentStatusMarks(TForm1* form) : QObject(form), m_form(f
 
 QString DocumentStatusMarks::windowTitle() const {
   const int index = qMax(0, m_form->pgcEdit->currentIndex());
-  const QString name = fileNamePart(m_form->Edit[index]->text());
+  const QString name = visibleName(fileNamePart(m_form->Edit[index]->text()));
   return kProgramName + QStringLiteral(" - ") + (name.isEmpty() ? QStringLiteral("Untitled") : name);
 }
 

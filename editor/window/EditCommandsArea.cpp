@@ -77,7 +77,16 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   // F3 also works while the find dialog has the focus.
   mmiFindAgain->setShortcutContext(Qt::ApplicationShortcut);
   window->addAction(mmiFindAgain);
+  mmiFindPrevious = item(mmSearch, "mmiFindPrevious", QStringLiteral("Find &Previous"));
   mmiReplace = item(mmSearch, "mmiReplace", QStringLiteral("&Replace"));
+  mmSearch->addSeparator();
+  mmiGoToLine = item(mmSearch, "mmiGoToLine", QStringLiteral("&Go to Line..."));
+  for (QAction* action : {mmiFindPrevious, mmiGoToLine}) {
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    window->addAction(action);
+  }
+  mmiFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  mmiGoToLine->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_G)});
 
   // Placed at the end of the Tools menu by the integration area.
   mmiHighlighter = new QMenu(QStringLiteral("Highlighter"), window);
@@ -103,6 +112,8 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   connectClick(mmiFind, &EditCommandsArea::sbFindClick);
   connectClick(sbFind, &EditCommandsArea::sbFindClick);
   connectClick(mmiFindAgain, &EditCommandsArea::FindDialog1Find);
+  connectClick(mmiFindPrevious, &EditCommandsArea::mmiFindPreviousClick);
+  connectClick(mmiGoToLine, &EditCommandsArea::mmiGoToLineClick);
   connectClick(mmiReplace, &EditCommandsArea::sbReplaceClick);
   connectClick(sbReplace, &EditCommandsArea::sbReplaceClick);
   connectClick(mmiPrint, &EditCommandsArea::sbPrintClick);
@@ -150,7 +161,14 @@ void EditCommandsArea::mmiSelectAllClick() { activeMemo()->selectAll(); }
 
 bool EditCommandsArea::searchActiveDocument(const QByteArray& findText, const SearchOptions& options) {
   TPlusMemo& memo = *activeMemo();
-  const int at = orvane::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  int at = orvane::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  if (at < 0) {
+    at = orvane::findText(memo.characterPointer(), memo.textLength(), options.down ? 0 : memo.textLength(), findText,
+                          options);
+    if (at >= 0)
+      workspace().showStatusMessage(options.down ? QStringLiteral("Search reached the end and went on from the top.")
+                                                 : QStringLiteral("Search reached the top and went on from the end."));
+  }
   if (at < 0) {
     ui().beep();
     ui().showMessage(QStringLiteral("\"") + QString::fromUtf8(findText) + QStringLiteral("\" not found."));
@@ -162,11 +180,50 @@ bool EditCommandsArea::searchActiveDocument(const QByteArray& findText, const Se
   return true;
 }
 
-void EditCommandsArea::sbFindClick() { FindDialog1->execute(); }
+QString EditCommandsArea::searchTextAtCaret(int maxLength) const {
+  const TPlusMemo& memo = *activeMemo();
+  const int caret = memo.caretPosition();
+  const long line = memo.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+  const int lineStart =
+      int(memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  const int lineEnd =
+      int(memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+  // Only the caret's neighbourhood: a line may be megabytes long.
+  const int from = qMax(lineStart, caret - maxLength);
+  const int to = qMin(lineEnd, caret + maxLength);
+  const QByteArray around = memo.bytesBetween(from, to);
+  return QString::fromUtf8(suggestedSearchText(memo.selectedBytes(), around, caret - from, maxLength));
+}
+
+void EditCommandsArea::sbFindClick() {
+  const QString suggested = searchTextAtCaret(TFindDialog::MaxTextLength);
+  if (!suggested.isEmpty()) FindDialog1->edtFindText->setText(suggested);
+  FindDialog1->execute();
+}
 
 void EditCommandsArea::FindDialog1Find() { searchActiveDocument(FindDialog1->findText(), FindDialog1->options()); }
 
-void EditCommandsArea::sbReplaceClick() { ReplaceDialog1->execute(); }
+void EditCommandsArea::mmiFindPreviousClick() {
+  SearchOptions options = FindDialog1->options();
+  options.down = !options.down;
+  searchActiveDocument(FindDialog1->findText(), options);
+}
+
+void EditCommandsArea::mmiGoToLineClick() {
+  TPlusMemo& memo = *activeMemo();
+  const auto typed =
+      ui().inputText(QStringLiteral("Go to Line"), QStringLiteral("Line number (1-%1):").arg(memo.lineCount()),
+                     QString::number(memo.caretLine()));
+  if (!typed || typed->trimmed().isEmpty()) return;
+  memo.goToLine(strToInt(typed->trimmed()));
+  memo.setFocus();
+}
+
+void EditCommandsArea::sbReplaceClick() {
+  const QString suggested = searchTextAtCaret(TReplaceDialog::MaxTextLength);
+  if (!suggested.isEmpty()) ReplaceDialog1->edtFindText->setText(suggested);
+  ReplaceDialog1->execute();
+}
 
 void EditCommandsArea::ReplaceDialog1Find() {
   searchActiveDocument(ReplaceDialog1->findText(), ReplaceDialog1->options());

@@ -38,6 +38,8 @@ public:
   QAction* mmiSelectAll = nullptr;
   QAction* mmiFind = nullptr;
   QAction* mmiFindAgain = nullptr;
+  QAction* mmiFindPrevious = nullptr;
+  QAction* mmiGoToLine = nullptr;
   QAction* mmiReplace = nullptr;
   // The "Highlighter" submenu; the window places it in the Tools menu.
   QMenu* mmiHighlighter = nullptr;
@@ -58,6 +60,9 @@ public:
   void mmiSelectAllClick();
   void sbFindClick();
   void FindDialog1Find();
+  // Shift+F3: the find dialog's search the other way.
+  void mmiFindPreviousClick();
+  void mmiGoToLineClick();
   void sbReplaceClick();
   void ReplaceDialog1Find();
   // Replace (`all` false) or Replace All (`all` true) of the replace dialog.
@@ -71,9 +76,12 @@ public:
   void mmiHIghlightOOPClick();
 
 private:
-  // Searches the active document from its selection start; a match is selected, else the
-  // not-found message. True when found.
+  // Searches the active document from its selection start and, past the end (the start,
+  // upwards), once more from the other end, saying so in the status bar; a match is
+  // selected, else the not-found message. True when found.
   bool searchActiveDocument(const QByteArray& findText, const SearchOptions& options);
+  // The selection or the word at the caret, for a find dialog that opens.
+  QString searchTextAtCaret(int maxLength) const;
   void setActiveHighlighter(TPlusMemo::Highlighter kind);
 };
 

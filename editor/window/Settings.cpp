@@ -8,6 +8,7 @@
 #include "editor/window/CustomButtonsArea.h"
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/TagListArea.h"
+#include "editor/window/ViewArea.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TIniFile.h"
@@ -42,6 +43,7 @@ void TForm1::readSettings() {
   m_tagList->readSettings(ini);
   m_integration->readSettings(ini);
   m_customButtons->readSettings(ini);
+  m_view->readSettings(ini);
 }
 
 void TForm1::writeSettings() {
@@ -50,6 +52,7 @@ void TForm1::writeSettings() {
   m_advanced->writeSettings(ini);
   m_tagList->writeSettings(ini);
   m_integration->writeSettings(ini);
+  m_view->writeSettings(ini);
 }
 
 }  // namespace orvane

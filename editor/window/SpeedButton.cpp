@@ -4,7 +4,11 @@
 #include <QLayout>
 #include <QToolButton>
 
+#include "platform/PaletteIcon.h"
+
 namespace orvane {
+
+using namespace ::platform;
 
 QToolButton* addSpeedButton(QWidget* page, const char* name, const QString& caption, const QString& hint,
                             const QString& iconName) {
@@ -13,7 +17,8 @@ QToolButton* addSpeedButton(QWidget* page, const char* name, const QString& capt
   button->setAutoRaise(true);
   button->setToolTip(hint);
   button->setMinimumSize(23, 22);
-  const QIcon icon = iconName.isEmpty() ? QIcon() : QIcon(iconName);
+  // Dark ink is drawn light on a dark desktop.
+  const QIcon icon = iconName.isEmpty() ? QIcon() : paletteIcon(iconName, button->palette());
   // A picture that cannot be drawn (no SVG plug-in) would leave a blank button: the button
   // then shows its caption, or its hint where it has no caption.
   if (!icon.pixmap(QSize(16, 16)).isNull()) {

@@ -54,6 +54,8 @@ public:
   virtual const AppPlaces& places() const = 0;
   // "orvane.ini" in the settings folder.
   virtual QString settingsFileName() const = 0;
+  // A short note in the status bar (a search that wrapped round), gone after a while.
+  virtual void showStatusMessage(const QString& text) = 0;
 };
 
 }  // namespace orvane

@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/core/TabCaptions.h"
 #include "editor/core/TagInsertion.h"
 #include "editor/window/AdvancedArea.h"
 #include "editor/window/CustomButtonsArea.h"
@@ -28,8 +30,11 @@
 #include "editor/window/StyleSheetsArea.h"
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
+#include "editor/window/ViewArea.h"
 #include "platform/AppError.h"
 #include "platform/FileSystemControls.h"
+#include "platform/NameBytes.h"
+#include "platform/NamedFiles.h"
 #include "platform/PlainTextHints.h"
 #include "platform/Shell.h"
 #include "platform/UiServices.h"
@@ -227,6 +232,10 @@ void TForm1::buildDocumentSlots() {
     Memo[i] = memo;
     Edit[i] = edit;
     connect(memo, &TPlusMemo::changed, this, &TForm1::Memo1Change);
+    // Undo back to the saved text clears the flag: the Save button follows.
+    connect(memo, &TPlusMemo::modifiedFlagChanged, this, [this, memo](bool modified) {
+      if (memo == ActiveMemo) sbSave->setEnabled(modified);
+    });
   }
 }
 
@@ -236,12 +245,14 @@ void TForm1::buildMenus() {
   mmFile = bar->addMenu(QStringLiteral("&File"));
   mmEdit = bar->addMenu(QStringLiteral("&Edit"));
   mmSearch = bar->addMenu(QStringLiteral("&Search"));
+  mmView = bar->addMenu(QStringLiteral("&View"));
   mmBrowse = bar->addMenu(QStringLiteral("&Browse"));
   mmTools = bar->addMenu(QStringLiteral("&Tools"));
   mmHelp = bar->addMenu(QStringLiteral("&Help"));
   mmFile->setObjectName(QStringLiteral("mmiFile"));
   mmEdit->setObjectName(QStringLiteral("mmiEdit"));
   mmSearch->setObjectName(QStringLiteral("mmiSearch"));
+  mmView->setObjectName(QStringLiteral("mmiView"));
   mmBrowse->setObjectName(QStringLiteral("mmiBrowse"));
   mmTools->setObjectName(QStringLiteral("mmiTools"));
   mmHelp->setObjectName(QStringLiteral("mmiHelp"));
@@ -292,6 +303,67 @@ void TForm1::buildAreas() {
   integration.filePane = FileListBox1;
   integration.dropAudioForm = [advanced = m_advanced] { return advanced->dropAudioForm(); };
   m_integration = new IntegrationArea(*this, integration);
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  m_view = new ViewArea(*this, mmView, statusBar());
+  buildTabKeys();
+}
+
+void TForm1::buildTabKeys() {
+  mmView->addSeparator();
+  auto item = [&](const char* name, const QString& caption, const QList<QKeySequence>& keys) {
+    QAction* a = mmView->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(a);
+    return a;
+  };
+  mmiNextTab = item("mmiNextTab", QStringLiteral("&Next Tab"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+  mmiPreviousTab = item("mmiPreviousTab", QStringLiteral("&Previous Tab"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                         QKeySequence(Qt::CTRL | Qt::Key_Backtab)});
+  connect(mmiNextTab, &QAction::triggered, this, [this] { showNeighbourTab(+1); });
+  connect(mmiPreviousTab, &QAction::triggered, this, [this] { showNeighbourTab(-1); });
+  // Alt+1 ... Alt+9: the first ... ninth visible tab.
+  for (int n = 1; n <= SlotCount; ++n) {
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("actShowTab%1").arg(n));
+    action->setShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + n)));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, n] { showVisibleTab(n); });
+  }
+}
+
+void TForm1::showNeighbourTab(int step) {
+  const int current = activeSlotIndex();
+  for (int i = 1; i < SlotCount; ++i) {
+    const int index = ((current + step * i) % SlotCount + SlotCount) % SlotCount;
+    if (!pgcEdit->isTabVisible(index)) continue;
+    showSlotQuietly(index);
+    pgcEditChange();
+    return;
+  }
+}
+
+void TForm1::showVisibleTab(int n) {
+  for (int i = 0; i < SlotCount; ++i) {
+    if (!pgcEdit->isTabVisible(i) || --n > 0) continue;
+    showSlotQuietly(i);
+    pgcEditChange();
+    return;
+  }
+}
+
+void TForm1::showStatusMessage(const QString& text) { statusBar()->showMessage(text, 5000); }
+
+void TForm1::refreshTabCaptions() {
+  QStringList paths;
+  for (int i = 0; i < SlotCount; ++i) paths << (pgcEdit->isTabVisible(i) ? Edit[i]->text() : QString());
+  const QStringList captions = tabCaptions(paths);
+  for (int i = 0; i < SlotCount; ++i)
+    if (pgcEdit->isTabVisible(i)) pgcEdit->setTabText(i, captions.at(i).isEmpty() ? kUntitled : captions.at(i));
 }
 
 void TForm1::connectSpineCommands() {
@@ -343,12 +415,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormShow() {
   const QString arg = m_commandLineFile;
   if (arg.isEmpty()) return;
-  const QFileInfo info(arg);
-  if (!info.exists() || !info.isFile()) return;
   // POSIX names have no short form: the name the file system reports for this exact path
-  // is the argument's own name. (A directory listing filtered by that name would read
-  // "[", "?" and "*" as a pattern and could find another file.)
-  OpenNewFile(folderPart(arg) + info.fileName());
+  // is the argument's own name, bytes that are not UTF-8 included. (A directory listing
+  // filtered by that name would read "[", "?" and "*" as a pattern and could find another
+  // file.)
+  if (!isNamedRegularFile(arg)) return;
+  OpenNewFile(arg);
 }
 
 void TForm1::FormActivate() {
@@ -401,11 +473,11 @@ int TForm1::NumberTabsVisible() const {
 }
 
 bool TForm1::AlreadyOpen(const QString& path) {
-  const QString name = fileNamePart(path);
+  // Whole paths: two pages of the same name from two folders are two documents.
   for (int i = 0; i < SlotCount; ++i) {
-    if (fileNamePart(Edit[i]->text()) != name) continue;
+    if (!sameNamedFile(Edit[i]->text(), path)) continue;
     ui().beep();
-    ui().showMessage(QStringLiteral("A file named \"%1\" is already open.").arg(name));
+    ui().showMessage(QStringLiteral("A file named \"%1\" is already open.").arg(visibleName(fileNamePart(path))));
     showSlotQuietly(i);
     ActiveMemo = Memo[i];
     ActiveEdit = Edit[i];
@@ -430,7 +502,7 @@ void TForm1::refuseTenthDocument() {
 void TForm1::placeDocument(int index, const QString& path) {
   Edit[index]->setText(path);
   pgcEdit->setTabVisible(index, true);
-  pgcEdit->setTabText(index, fileNamePart(path));
+  refreshTabCaptions();
   showSlotQuietly(index);
   pgcEditChange();
   ActiveMemo->setFocus();
@@ -490,7 +562,7 @@ bool TForm1::SaveActiveFileAs() {
   }
   writeActiveFile(path);
   ActiveEdit->setText(path);
-  pgcEdit->setTabText(activeSlotIndex(), fileNamePart(path));
+  refreshTabCaptions();
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);
   if (!exists) FileListBox1->reread();
@@ -546,6 +618,7 @@ void TForm1::hideActiveTab() {
       pgcEdit->setCurrentIndex(0);
     }
   }
+  refreshTabCaptions();
   pgcEditChange();
 }
 
@@ -593,12 +666,12 @@ QSize TForm1::documentAreaSize() const { return pgcEdit->size(); }
 QString TForm1::filePaneFolder() const { return FileListBox1->directory(); }
 
 void TForm1::html1(const QString& text) {
-  insertBeforeSelection(*ActiveMemo, text.toUtf8());
+  insertBeforeSelection(*ActiveMemo, ActiveMemo->withOwnLineEnds(text));
   ActiveMemo->setFocus();
 }
 
 void TForm1::html2(const QString& openText, const QString& closeText) {
-  wrapSelection(*ActiveMemo, openText.toUtf8(), closeText.toUtf8());
+  wrapSelection(*ActiveMemo, ActiveMemo->withOwnLineEnds(openText), ActiveMemo->withOwnLineEnds(closeText));
   ActiveMemo->setFocus();
 }
 

@@ -42,6 +42,7 @@ class StyleSheetsArea;
 class CustomButtonsArea;
 class TagListArea;
 class IntegrationArea;
+class ViewArea;
 
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
@@ -68,6 +69,7 @@ public:
   CustomButtonsArea& customButtons() const { return *m_customButtons; }
   TagListArea& tagList() const { return *m_tagList; }
   IntegrationArea& integration() const { return *m_integration; }
+  ViewArea& view() const { return *m_view; }
 
   // ---------------------------------------------------------------- tag insertion
   void html1(const QString& text) override;
@@ -99,6 +101,13 @@ public:
   void refuseTenthDocument() override;
   void placeDocument(int index, const QString& path) override;
   int activeSlotIndex() const;
+  // Tab keys: the visible tab `step` places to the right (wrapping round), and the n-th
+  // visible tab (counted from 1; none when fewer are shown).
+  void showNeighbourTab(int step);
+  void showVisibleTab(int n);
+  // Captions of the visible tabs: the file name, with as much of the folder as tells two
+  // documents of the same name apart.
+  void refreshTabCaptions();
 
   void mmiOpenClick();
   void mmiSaveClick();
@@ -148,6 +157,7 @@ public:
   QMenu* mmFile = nullptr;
   QMenu* mmEdit = nullptr;
   QMenu* mmSearch = nullptr;
+  QMenu* mmView = nullptr;
   QMenu* mmBrowse = nullptr;
   QMenu* mmTools = nullptr;
   QMenu* mmHelp = nullptr;
@@ -158,6 +168,8 @@ public:
   QAction* mmiPrint = nullptr;
   QAction* mmiClose = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* mmiNextTab = nullptr;
+  QAction* mmiPreviousTab = nullptr;
 
   // The shared colour chooser: every command that picks a colour uses it, so it opens on
   // the colour last picked anywhere in the program.
@@ -191,6 +203,7 @@ private:
   QString filePaneFolder() const override;
   SharedColorChooser& colorChooser() override { return ColorDialog1; }
   const AppPlaces& places() const override { return Places; }
+  void showStatusMessage(const QString& text) override;
 
   void FormCreate();
   void buildLayout();
@@ -200,6 +213,7 @@ private:
   void buildToolbarPages();
   void buildMenus();
   void buildAreas();
+  void buildTabKeys();
   void connectSpineCommands();
   int slotIndexOf(const QWidget* page) const;
   // Shows slot `index`'s page without the tab change moving the focus or touching sbSave.
@@ -224,6 +238,7 @@ private:
   CustomButtonsArea* m_customButtons = nullptr;
   TagListArea* m_tagList = nullptr;
   IntegrationArea* m_integration = nullptr;
+  ViewArea* m_view = nullptr;
 };
 
 }  // namespace orvane

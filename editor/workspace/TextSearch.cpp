@@ -1,6 +1,7 @@
 #include "editor/workspace/TextSearch.h"
 
 #include <array>
+#include <cctype>
 #include <iterator>
 
 namespace orvane {
@@ -139,6 +140,25 @@ ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const Q
     result.caretAfter = result.from + int(result.replacement.size());
   }
   return result;
+}
+
+namespace {
+bool isWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || std::isalnum(byte) || c == '_' || c == '-';
+}
+}  // namespace
+
+QByteArray suggestedSearchText(const QByteArray& selection, const QByteArray& line, int caret, int maxLength) {
+  if (!selection.isEmpty()) {
+    const bool oneLine = !selection.contains('\n') && !selection.contains('\r');
+    return oneLine && selection.size() <= maxLength ? selection : QByteArray();
+  }
+  int from = qBound(0, caret, int(line.size()));
+  int to = from;
+  while (from > 0 && isWordByte(line.at(from - 1))) --from;
+  while (to < line.size() && isWordByte(line.at(to))) ++to;
+  return to - from <= maxLength ? line.mid(from, to - from) : QByteArray();
 }
 
 }  // namespace orvane

@@ -34,4 +34,10 @@ struct ReplaceAllResult {
 ReplaceAllResult replaceAllFrom(const char* text, int length, int start, const QByteArray& what, const QByteArray& with,
                                 bool wholeWord, bool matchCase);
 
+// What the find dialogs offer as their search text: the selection when it is one line of
+// at most `maxLength` bytes, else the word at the caret (letters, digits, "_", "-" and
+// every byte of a UTF-8 sequence); empty when there is neither. `line` is the caret's line
+// without its line end, `caret` the caret's offset in it, `selection` the selected bytes.
+QByteArray suggestedSearchText(const QByteArray& selection, const QByteArray& line, int caret, int maxLength);
+
 }  // namespace orvane

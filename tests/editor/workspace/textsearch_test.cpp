@@ -35,6 +35,8 @@ private slots:
   void replaceAll();
   void replaceAllReportsRangeAndCaret();
   void caseFoldOfSelection();
+  void suggestedSearchText_data();
+  void suggestedSearchText();
 };
 
 void TextSearchTest::find_data() {
@@ -192,6 +194,35 @@ void TextSearchTest::caseFoldOfSelection() {
   QVERIFY(!sameTextIgnoringAsciiCase("Cat", "cats"));
   QVERIFY(!sameTextIgnoringAsciiCase("\xc3\x89", "\xc3\xa9"));
   QVERIFY(!sameTextIgnoringAsciiCase("[", "{"));
+}
+
+void TextSearchTest::suggestedSearchText_data() {
+  QTest::addColumn<QByteArray>("selection");
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<int>("maxLength");
+  QTest::addColumn<QByteArray>("expected");
+  const QByteArray line = "<a href=\"x\">my-word_2 caf\xC3\xA9</a>";
+  QTest::newRow("selection wins") << QByteArray("href") << line << 0 << 255 << QByteArray("href");
+  QTest::newRow("selection over lines: none") << QByteArray("a\r\nb") << line << 0 << 255 << QByteArray();
+  QTest::newRow("selection too long: none") << QByteArray("href") << line << 0 << 3 << QByteArray();
+  QTest::newRow("caret inside a word") << QByteArray() << line << 15 << 255 << QByteArray("my-word_2");
+  QTest::newRow("caret before a word") << QByteArray() << line << 12 << 255 << QByteArray("my-word_2");
+  QTest::newRow("caret behind a word") << QByteArray() << line << 21 << 255 << QByteArray("my-word_2");
+  QTest::newRow("word too long: none") << QByteArray() << line << 15 << 8 << QByteArray();
+  QTest::newRow("UTF-8 letters") << QByteArray() << line << 23 << 255 << QByteArray("caf\xC3\xA9");
+  QTest::newRow("between marks") << QByteArray() << line << 1 << 255 << QByteArray("a");
+  QTest::newRow("no word") << QByteArray() << QByteArray("<> <>") << 2 << 255 << QByteArray();
+  QTest::newRow("empty line") << QByteArray() << QByteArray() << 0 << 255 << QByteArray();
+}
+
+void TextSearchTest::suggestedSearchText() {
+  QFETCH(QByteArray, selection);
+  QFETCH(QByteArray, line);
+  QFETCH(int, caret);
+  QFETCH(int, maxLength);
+  QFETCH(QByteArray, expected);
+  QCOMPARE(orvane::suggestedSearchText(selection, line, caret, maxLength), expected);
 }
 
 QTEST_MAIN(TextSearchTest)
