@@ -228,6 +228,28 @@ void TPlusMemo::mousePressEvent(QMouseEvent* event) {
   setFocus();
 }
 
+namespace {
+// `text` with each CR LF, lone CR and lone LF made `lineEnd`, in one pass into a buffer
+// sized once (a 50 MB paste made three copies of itself with three replace passes).
+QByteArray withLineEnds(const QByteArray& text, const QByteArray& lineEnd) {
+  qsizetype breaks = 0;
+  for (const char c : text) breaks += c == '\n' || c == '\r';
+  QByteArray out(text.size() + breaks * (lineEnd.size() - 1) + 1, Qt::Uninitialized);
+  char* to = out.data();
+  const char* from = text.constData();
+  const char* end = from + text.size();
+  while (from < end) {
+    const char* lineBreak = std::find_if(from, end, [](char c) { return c == '\n' || c == '\r'; });
+    to = std::copy(from, lineBreak, to);
+    if (lineBreak == end) break;
+    to = std::copy(lineEnd.cbegin(), lineEnd.cend(), to);
+    from = lineBreak + (lineBreak[0] == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n' ? 2 : 1);
+  }
+  out.truncate(to - out.constData());
+  return out;
+}
+}  // namespace
+
 bool TPlusMemo::isOwnBytesDrop(const QDropEvent* event) const {
   return event->mimeData() && event->mimeData()->hasFormat(QLatin1String(BytesMimeType));
 }
@@ -275,10 +297,7 @@ QByteArray TPlusMemo::fromMimeData(const QMimeData* source, bool& rectangular) c
     return source->data(QLatin1String(BytesMimeType));
   }
   // Text from other programs: its UTF-8 bytes, with the document's line ends.
-  QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-  text.replace("\r\n", "\n").replace('\r', '\n');
-  if (m_lineEnd != "\n") text.replace("\n", m_lineEnd);
-  return text;
+  return withLineEnds(QsciScintilla::fromMimeData(source, rectangular), m_lineEnd);
 }
 
 TPlusMemo::~TPlusMemo() = default;

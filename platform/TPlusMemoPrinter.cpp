@@ -52,6 +52,19 @@ private:
   std::vector<std::pair<unsigned long, long>> m_changed;
 };
 
+// Pages are printed without the screen's line numbers.
+class WithoutLineNumbers {
+public:
+  explicit WithoutLineNumbers(TPlusMemo& memo) : m_memo(memo), m_shown(memo.lineNumbersShown()) {
+    m_memo.setLineNumbersShown(false);
+  }
+  ~WithoutLineNumbers() { m_memo.setLineNumbersShown(m_shown); }
+
+private:
+  TPlusMemo& m_memo;
+  bool m_shown;
+};
+
 }  // namespace
 
 void TPlusMemoPrinter::Print() {
@@ -71,6 +84,7 @@ void TPlusMemoPrinter::Print() {
   bool printed = true;
   if (PlusMemo->textLength() > 0) {
     const PrintableStyleSizes sizes(*PlusMemo);
+    const WithoutLineNumbers plain(*PlusMemo);
     printed = printRange(PlusMemo, painter);
   } else {
     QRect area(0, 0, width(), height());

@@ -74,17 +74,13 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   mmiFind = item(mmSearch, "mmiFind", QStringLiteral("&Find"));
   mmiFindAgain = item(mmSearch, "mmiFindAgain", QStringLiteral("Find Again"));
   mmiFindAgain->setShortcut(QKeySequence(Qt::Key_F3));
-  // F3 also works while the find dialog has the focus.
-  mmiFindAgain->setShortcutContext(Qt::ApplicationShortcut);
+  // The window shares its keys with the find dialog, so F3 works there too.
   window->addAction(mmiFindAgain);
   mmiFindPrevious = item(mmSearch, "mmiFindPrevious", QStringLiteral("Find &Previous"));
   mmiReplace = item(mmSearch, "mmiReplace", QStringLiteral("&Replace"));
   mmSearch->addSeparator();
   mmiGoToLine = item(mmSearch, "mmiGoToLine", QStringLiteral("&Go to Line..."));
-  for (QAction* action : {mmiFindPrevious, mmiGoToLine}) {
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    window->addAction(action);
-  }
+  for (QAction* action : {mmiFindPrevious, mmiGoToLine}) window->addAction(action);
   mmiFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   mmiGoToLine->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_G)});
 

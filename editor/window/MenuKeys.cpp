@@ -38,10 +38,10 @@ void assignMenuKeys(TForm1& form) {
     auto* action = form.findChild<QAction*>(QLatin1String(entry.action));
     if (!action) continue;
     action->setShortcuts(entry.keys);
-    // Also while a find or replace dialog has the focus.
-    action->setShortcutContext(Qt::ApplicationShortcut);
     form.addAction(action);
   }
+  // Also while a find or replace dialog has the focus, never under a modal dialog.
+  form.shareWindowKeys();
   const EditCommandsArea& edit = form.editCommands();
   QObject::connect(form.mmEdit, &QMenu::aboutToHide, &form, [&edit] {
     for (QAction* action : {edit.mmiUndo, edit.mmiRedo, edit.mmiCut, edit.mmiCopy, edit.mmiPaste})

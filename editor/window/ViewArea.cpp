@@ -25,8 +25,6 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const Q
   QAction* action = menu->addAction(caption);
   action->setObjectName(QLatin1String(name));
   action->setShortcuts(keys);
-  // Also while the find or replace dialog has the focus.
-  action->setShortcutContext(Qt::ApplicationShortcut);
   return action;
 }
 }  // namespace

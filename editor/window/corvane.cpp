@@ -31,6 +31,8 @@
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
+#include "editor/workspace/cFindDialog.h"
+#include "editor/workspace/cReplaceDialog.h"
 #include "platform/AppError.h"
 #include "platform/FileSystemControls.h"
 #include "platform/NameBytes.h"
@@ -232,9 +234,10 @@ void TForm1::buildDocumentSlots() {
     Memo[i] = memo;
     Edit[i] = edit;
     connect(memo, &TPlusMemo::changed, this, &TForm1::Memo1Change);
-    // Undo back to the saved text clears the flag: the Save button follows.
+    // Undo back to the saved text clears the flag: the Save button goes with it. (It is
+    // lit by changes alone, so a flag the program sets leaves it as it is.)
     connect(memo, &TPlusMemo::modifiedFlagChanged, this, [this, memo](bool modified) {
-      if (memo == ActiveMemo) sbSave->setEnabled(modified);
+      if (!modified && memo == ActiveMemo) sbSave->setEnabled(false);
     });
   }
 }
@@ -306,6 +309,18 @@ void TForm1::buildAreas() {
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   m_view = new ViewArea(*this, mmView, statusBar());
   buildTabKeys();
+  shareWindowKeys();
+}
+
+void TForm1::shareWindowKeys() {
+  // Window keys, not application keys: a modal dialog (the open dialog, a wizard) keeps its
+  // keys to itself. The modeless search dialogs are windows of their own, so each key is
+  // given to them too.
+  for (QAction* action : actions()) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_editCommands->FindDialog1->addAction(action);
+    m_editCommands->ReplaceDialog1->addAction(action);
+  }
 }
 
 void TForm1::buildTabKeys() {
@@ -314,7 +329,6 @@ void TForm1::buildTabKeys() {
     QAction* a = mmView->addAction(caption);
     a->setObjectName(QLatin1String(name));
     a->setShortcuts(keys);
-    a->setShortcutContext(Qt::ApplicationShortcut);
     addAction(a);
     return a;
   };
@@ -330,7 +344,6 @@ void TForm1::buildTabKeys() {
     auto* action = new QAction(this);
     action->setObjectName(QStringLiteral("actShowTab%1").arg(n));
     action->setShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + n)));
-    action->setShortcutContext(Qt::ApplicationShortcut);
     addAction(action);
     connect(action, &QAction::triggered, this, [this, n] { showVisibleTab(n); });
   }

@@ -108,6 +108,9 @@ public:
   // Captions of the visible tabs: the file name, with as much of the folder as tells two
   // documents of the same name apart.
   void refreshTabCaptions();
+  // Makes every key of the window's own actions work in the window and in its search
+  // dialogs, and in no other window (call again after adding actions).
+  void shareWindowKeys();
 
   void mmiOpenClick();
   void mmiSaveClick();

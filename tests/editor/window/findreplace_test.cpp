@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -121,9 +122,13 @@ void FindReplaceTest::findAgainOnF3ContinuesPastMatch() {
   QTest::keyClick(m_form->ActiveMemo, Qt::Key_F3);
   QCOMPARE(m_form->ActiveMemo->selStart(), 7);
   QCOMPARE(m_form->ActiveMemo->selLength(), -3);
+  // Past the last match the search goes on from the top, and says so without a box.
   QTest::keyClick(m_form->ActiveMemo, Qt::Key_F3);
-  QCOMPARE(m_ui->texts("message"), QStringList{"\"cat\" not found."});
-  QCOMPARE(m_ui->beeps, 1);
+  QCOMPARE(m_ui->texts("message"), QStringList());
+  QCOMPARE(m_form->ActiveMemo->selStart(), 3);
+  QCOMPARE(m_form->ActiveMemo->selLength(), -3);
+  QVERIFY(!m_form->statusBar()->currentMessage().isEmpty());
+  QCOMPARE(m_ui->beeps, 0);
 }
 
 void FindReplaceTest::findAgainBeforeAnySearch() {

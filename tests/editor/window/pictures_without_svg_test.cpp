@@ -1,5 +1,6 @@
-// Without the SVG plug-in (a system where it is missing) the picture buttons show their
-// captions instead of nothing. The test runs with no plug-in folder but the platform's.
+// Without the SVG plug-in (a system where it is missing) no button is blank: the toolbar
+// pictures are drawn by the program itself, and a button whose picture cannot be drawn
+// shows its caption. The test runs with no plug-in folder but the platform's.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
@@ -16,23 +17,23 @@ using namespace orvane;
 class PicturesWithoutSvgTest : public QObject {
   Q_OBJECT
 private slots:
-  void buttonsShowTheirCaptions() {
+  void noButtonIsBlank() {
     QVERIFY(QIcon(QStringLiteral(":/icons/sbBold.svg")).pixmap(QSize(16, 16)).isNull());  // no plug-in indeed
     QTemporaryDir dir;
     QVERIFY(copyEditorDataFiles(dir.path()));
     FakeUi ui;
     TForm1 form(dir.path());
-    int pictureButtons = 0;
     for (QToolButton* b : form.findChildren<QToolButton*>()) {
       // Ours all have hints; the tab bars' scroll arrows are drawn by the style.
       if (b->toolTip().isEmpty() || b->arrowType() != Qt::NoArrow) continue;
       const bool drawn = !b->icon().isNull() && !b->icon().pixmap(QSize(16, 16)).isNull();
       QVERIFY2(drawn || !b->text().isEmpty(), qPrintable(b->objectName()));
-      if (!drawn && !b->text().isEmpty()) ++pictureButtons;
     }
-    QVERIFY(pictureButtons > 0);
-    QCOMPARE(form.findChild<QToolButton*>("sbBold")->text(), QString("Bold"));
-    QCOMPARE(form.findChild<QToolButton*>("sbCut")->text(), QString("Cut to Clipboard"));
+    for (const char* name : {"sbBold", "sbCut", "sbTableWiz"}) {
+      auto* button = form.findChild<QToolButton*>(name);
+      QVERIFY2(!button->icon().pixmap(QSize(16, 16)).isNull(), name);
+      QVERIFY2(button->text().isEmpty(), name);
+    }
   }
 };
 

@@ -84,7 +84,7 @@ void SettingsTest::firstRunWithoutFile() {
   finish();
   QCOMPARE(readFileBytes(iniPath()), "[Directory]\nDirectoryListBox=" + appPath.toUtf8() +
                                          "\n[DandDAudio]\nItemIndex=1\n[TagLists]\nTagList1=\nTagList2=\n"
-                                         "[Netscape]\nLocation=\n");
+                                         "[Netscape]\nLocation=\n[Options]\nLineNumbers=1\nNewLineEnds=CRLF\nZoom=0\n");
   // (The missing list files of this bare folder are reported by their own area.)
   QVERIFY(m_ui->texts("error").filter("orvane.ini").isEmpty());
 }
@@ -135,10 +135,12 @@ void SettingsTest::readsEverySettingAndKeepsForeignLines() {
   form->tagList().cbTagList1->setCurrentText("<I>..</I>");
   form->integration().NetscapeLocation = "";
   finish();
-  // Only the five keys change; the custom buttons, the comment and the unknown section stay.
+  // Only the five keys change and the view options are added; the custom buttons, the
+  // comment and the unknown section stay.
   QCOMPARE(readFileBytes(iniPath()), custom + "[directory]\r\nDirectoryListBox=" + QDir::cleanPath(folder).toUtf8() +
                                          "\r\n[DandDAudio]\r\nItemIndex=0\r\n[TagLists]\r\nTagList1=<I>..</I>\r\n"
-                                         "TagList2=not in the list\r\n[Netscape]\r\nLocation=\r\n");
+                                         "TagList2=not in the list\r\n[Netscape]\r\nLocation=\r\n[Options]\r\n"
+                                         "LineNumbers=1\r\nNewLineEnds=CRLF\r\nZoom=0\r\n");
 }
 
 void SettingsTest::itemIndex_data() {

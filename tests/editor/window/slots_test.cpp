@@ -25,7 +25,7 @@ private slots:
   void startsWithOneUntitledTab();
   void placementUsesCleanUntitledSlotFirst();
   void tenthDocumentIsRefused();
-  void alreadyOpenComparesFileNamesOnly();
+  void alreadyOpenComparesWholePaths();
   void openFromDialogAndCancel();
   void unreadableFileLeavesSlotFree();
   void saveWritesAndDisablesSave();
@@ -133,19 +133,22 @@ void SlotsTest::tenthDocumentIsRefused() {
   QCOMPARE(activeIndex(), 8);
 }
 
-void SlotsTest::alreadyOpenComparesFileNamesOnly() {
+void SlotsTest::alreadyOpenComparesWholePaths() {
   m_form->OpenNewFile(makeFile("one/index.html"));
   m_form->OpenNewFile(makeFile("other.html"));
   QCOMPARE(activeIndex(), 1);
-  // Same name from another folder: refused, and the slot holding it is shown.
-  QVERIFY(m_form->AlreadyOpen(makeFile("two/index.html")));
+  // The same file: refused, and the slot holding it is shown.
+  QVERIFY(m_form->AlreadyOpen(path("one/index.html")));
   QCOMPARE(m_ui->texts("message"), QStringList{"A file named \"index.html\" is already open."});
   QCOMPARE(m_ui->beeps, 1);
   QCOMPARE(m_form->pgcEdit->currentIndex(), 0);
   QCOMPARE(activeIndex(), 0);
-  // The test is case-sensitive: INDEX.HTML is another file.
-  QVERIFY(!m_form->AlreadyOpen(makeFile("two/INDEX.HTML")));
+  // The same name from another folder is another page; so is INDEX.HTML (names are
+  // case-sensitive), and a name nothing holds.
+  QVERIFY(!m_form->AlreadyOpen(makeFile("two/index.html")));
+  QVERIFY(!m_form->AlreadyOpen(makeFile("one/INDEX.HTML")));
   QVERIFY(!m_form->AlreadyOpen(path("nothing.html")));
+  QCOMPARE(m_ui->beeps, 1);
 }
 
 void SlotsTest::openFromDialogAndCancel() {

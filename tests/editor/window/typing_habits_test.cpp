@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -63,6 +64,7 @@ private slots:
   void sameNameFromTwoFolders();
   void namesThatAreNotUtf8();
   void picturesReadWellOnADarkDesktop();
+  void windowKeysReachTheSearchDialogsButNotAModalOne();
 
 private:
   QString makeFile(const QString& name, const QByteArray& data) {
@@ -137,7 +139,7 @@ void TypingHabitsTest::tabKeys_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<QList<int>>("activeSlots");  // the active slot after each of four presses
-  const QList<int> right = {3, 0, 1, 3};  // slot 3 (0-based 2) is hidden
+  const QList<int> right = {3, 0, 1, 3};        // slot 3 (0-based 2) is hidden
   const QList<int> left = {0, 3, 1, 0};
   QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << right;
   QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << right;
@@ -453,6 +455,37 @@ void TypingHabitsTest::picturesReadWellOnADarkDesktop() {
     for (int x = 0; x < bold.width(); ++x)
       darkInk |= bold.pixelColor(x, y).alpha() >= 250 && bold.pixelColor(x, y).lightness() < 40;
   QVERIFY(darkInk);
+}
+
+void TypingHabitsTest::windowKeysReachTheSearchDialogsButNotAModalOne() {
+  m_form->OpenNewFile(makeFile("a.html", "a"));
+  m_form->OpenNewFile(makeFile("b.html", "b"));
+  // From the find dialog: a tab key and go to line act on the window.
+  auto* find = m_form->editCommands().FindDialog1;
+  find->execute();
+  QVERIFY(QTest::qWaitForWindowActive(find));
+  QTest::keyClick(find->edtFindText, Qt::Key_1, Qt::AltModifier);
+  QCOMPARE(m_form->activeSlotIndex(), 0);
+  m_ui->inputs.enqueue(std::nullopt);
+  QTest::keyClick(find->edtFindText, Qt::Key_G, Qt::ControlModifier);
+  QCOMPARE(m_ui->texts("input").size(), 1);
+  find->hide();
+  // Under a modal dialog the window's keys are the dialog's.
+  QDialog modal(m_form);
+  auto* field = new QLineEdit(&modal);
+  QTimer::singleShot(0, &modal, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(&modal));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_2, Qt::AltModifier);
+    QTest::keyClick(field, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    modal.reject();
+  });
+  modal.exec();
+  QCOMPARE(m_form->activeSlotIndex(), 0);
+  QCOMPARE(m_ui->texts("input").size(), 1);
+  QCOMPARE(zoomOf(m_form->ActiveMemo), 0L);
 }
 
 QTEST_MAIN(TypingHabitsTest)
