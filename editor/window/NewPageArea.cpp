@@ -22,7 +22,9 @@ NewPageArea::NewPageArea(Workspace& workspace, QToolButton* sbNew, QAction* mmiN
 }
 
 void NewPageArea::mmiNewClick() {
-  TdlgNew dialog(workspace().filePaneFolder(), workspace().colorChooser(), dialogParent());
+  // The new page goes beside the active document (the file pane's folder for a page
+  // without one).
+  TdlgNew dialog(workspace().activeDocumentFolder(), workspace().colorChooser(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
   const QString path = dialog.path();
   if (QFileInfo::exists(path)) {
