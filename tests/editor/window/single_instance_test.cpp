@@ -186,6 +186,9 @@ void SingleInstanceTest::startsAWindowOfItsOwn() {
   QVERIFY(second->waitForStarted());
   QTRY_VERIFY_WITH_TIMEOUT(madeAWindow(*second) || second->state() == QProcess::NotRunning, kStartMs);
   QVERIFY2(madeAWindow(*second), "the second start ended without a window of its own");
+  // That window opened the page: it is in the recent files it keeps.
+  const QString recentFiles = m_environment.filePath("state/orvane/recent-files");
+  QTRY_VERIFY_WITH_TIMEOUT(readFileBytes(recentFiles).contains(QFile::encodeName(page) + '\0'), kStartMs);
   QCOMPARE(second->state(), QProcess::Running);
   QCOMPARE(m_form->ActiveEdit->text(), QString());
   QVERIFY(!m_form->isActiveWindow());
