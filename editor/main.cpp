@@ -2,7 +2,10 @@
 #include <QTimer>
 
 #include "editor/window/DesktopHabits.h"
+#include "editor/window/SingleInstance.h"
 #include "editor/window/corvane.h"
+#include "platform/AppPlaces.h"
+#include "platform/InstanceChannel.h"
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 
@@ -13,11 +16,17 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane HTML Editor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
+  const StartRequest request = startRequest(argc, argv);
+  // One window per user and settings folder: a running one takes the file and this start ends.
+  InstanceChannel channel(QStringLiteral("orvane"),
+                          resolveAppPlaces(QCoreApplication::applicationDirPath()).settingsFolder);
+  if (!request.newInstance && channel.claim(request.files()) == InstanceChannel::Role::HandedOver) return 0;
+
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("org.orvane.Orvane"), QIcon(QStringLiteral(":/icons/orvane-logo.svg"))));
   TForm1 window;
-  const QStringList args = QApplication::arguments();
-  if (args.size() > 1) window.setCommandLineFile(args.at(1));
+  window.setCommandLineFile(request.file);
+  takeHandedFiles(window, channel);
   attachDesktopHabits(window);
   onTerminationRequest([&window] { window.close(); });
   window.showMaximized();

@@ -49,6 +49,12 @@ bool folderIsWritable(const QString& folder) {
   return probe.open();
 }
 
+QString userStateFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
+  return withTrailingSeparator(state + QLatin1Char('/') + kAppFolder);
+}
+
 QString AppPlaces::dataFile(const QString& name) const {
   for (const QString& folder : dataFolders) {
     const QString candidate = folder + name;

@@ -34,5 +34,9 @@ AppPlaces placesInFolder(const QString& folder);
 AppPlaces resolveAppPlaces(const QString& programFolder);
 // True when a file can be created in `folder` (it exists and takes a new file).
 bool folderIsWritable(const QString& folder);
+// The user's state folder of the programs, $XDG_STATE_HOME/orvane/ (~/.local/state/orvane/
+// when the variable is unset), ending in a separator: what a run leaves for the next one
+// (recovery copies, recent files) and that is neither a setting nor a document.
+QString userStateFolder();
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "editor/window/corvane.h"
 #include "platform/AppError.h"
+#include "platform/AppPlaces.h"
 #include "platform/UiServices.h"
 
 namespace orvane {
@@ -58,11 +59,7 @@ CrashRecovery::~CrashRecovery() {
   m_lock->unlock();
 }
 
-QString CrashRecovery::defaultFolder() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
-  return state + QStringLiteral("/orvane/recovery");
-}
+QString CrashRecovery::defaultFolder() { return userStateFolder() + QStringLiteral("recovery"); }
 
 QString CrashRecovery::restoreQuestion(int count) {
   return QStringLiteral("Orvane HTML Editor did not end properly last time. Restore the %1 unsaved document(s)?")

@@ -7,6 +7,7 @@
 #include "editor/window/DocumentStatusMarks.h"
 #include "editor/window/ExternalFileDrops.h"
 #include "editor/window/MenuKeys.h"
+#include "editor/window/RecentFiles.h"
 #include "editor/window/corvane.h"
 #include "platform/AppError.h"
 
@@ -19,6 +20,7 @@ void attachDesktopHabits(TForm1& form) {
   new DocumentStatusMarks(&form);
   new DiskWatch(&form);
   new ExternalFileDrops(&form);
+  new RecentFiles(&form);
   auto* recovery = new CrashRecovery(&form);
   QTimer::singleShot(0, recovery, [recovery] { runGuarded([recovery] { recovery->offerRestore(); }); });
 }

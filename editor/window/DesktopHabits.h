@@ -7,7 +7,8 @@ namespace orvane {
 class TForm1;
 
 // Keys in the menus, title and tab marks, the highlighter check, disk changes, file
-// manager drops and crash recovery (whose restore offer comes once the window shows).
+// manager drops, recent files and crash recovery (whose restore offer comes once the
+// window shows).
 void attachDesktopHabits(TForm1& form);
 
 }  // namespace orvane

@@ -27,9 +27,7 @@ QStringList ExternalFileDrops::droppedFiles(const QMimeData* data) {
 }
 
 void ExternalFileDrops::openFiles(const QStringList& files) {
-  for (const QString& file : files) {
-    if (!m_form->AlreadyOpen(file)) m_form->OpenNewFile(file);
-  }
+  for (const QString& file : files) m_form->openOrShowFile(file);
 }
 
 bool ExternalFileDrops::eventFilter(QObject* watched, QEvent* event) {

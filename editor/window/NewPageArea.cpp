@@ -1,5 +1,6 @@
 #include "editor/window/NewPageArea.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,7 +23,10 @@ NewPageArea::NewPageArea(Workspace& workspace, QToolButton* sbNew, QAction* mmiN
 }
 
 void NewPageArea::mmiNewClick() {
-  TdlgNew dialog(workspace().filePaneFolder(), workspace().colorChooser(), dialogParent());
+  // The new page goes beside the active document (the file pane's folder for a page
+  // without one); the dialog takes a folder as the file pane gives it, without a final "/".
+  const QString folder = QDir::cleanPath(workspace().activeDocumentFolder());
+  TdlgNew dialog(folder, workspace().colorChooser(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
   const QString path = dialog.path();
   if (QFileInfo::exists(path)) {

@@ -22,11 +22,17 @@ namespace {
 const QString kDirectory = QStringLiteral("Directory");
 const QString kDirectoryKey = QStringLiteral("DirectoryListBox");
 
-// The remembered folder; one that no longer exists (or was never a full path) gives the
-// program's own folder, so the file pane and the dialogs always open somewhere real.
+bool sameFolder(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+// The remembered folder. One that no longer exists (or was never a full path) gives the
+// home folder, so the file pane and the dialogs always open somewhere real; so does the
+// program's own folder (/usr/bin once installed), which earlier versions fell back to and
+// wrote back, and which holds no pages.
 QString rememberedFolder(const TIniFile& ini, const QString& appPath) {
-  const QString folder = ini.ReadString(kDirectory, kDirectoryKey, appPath);
-  return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : appPath;
+  const QString folder = ini.ReadString(kDirectory, kDirectoryKey, QString());
+  const bool usable = QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() && !sameFolder(folder, appPath);
+  if (usable) return folder;
+  return QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ void TForm1::FormCreate() {
   ActiveMemo = Memo[0];
   ActiveEdit = Edit[0];
   CRLF = QStringLiteral("\r\n");
-  openDialogDir = AppPath;
+  openDialogDir = QDir::homePath();
 
   buildAreas();
   connectSpineCommands();
@@ -426,14 +426,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow() {
-  const QString arg = m_commandLineFile;
+  openCommandLineFile(m_commandLineFile);
+  // The file pane starts beside the document the program was started on.
+  const QString folder = folderPart(ActiveEdit->text());
+  if (QDir::isAbsolutePath(folder)) DirectoryListBox1->setDirectory(folder);
+}
+
+void TForm1::openCommandLineFile(const QString& arg) {
   if (arg.isEmpty()) return;
   // POSIX names have no short form: the name the file system reports for this exact path
   // is the argument's own name, bytes that are not UTF-8 included. (A directory listing
   // filtered by that name would read "[", "?" and "*" as a pattern and could find another
   // file.)
   if (!isNamedRegularFile(arg)) return;
-  OpenNewFile(arg);
+  openOrShowFile(arg);
+}
+
+void TForm1::openOrShowFile(const QString& path) {
+  if (!AlreadyOpen(path)) OpenNewFile(path);
 }
 
 void TForm1::FormActivate() {
@@ -536,12 +546,17 @@ void TForm1::OpenNewFile(const QString& path) {
 void TForm1::mmiOpenClick() {
   FileDialogSpec spec;
   spec.filter = QString::fromLatin1(kOpenFilter);
-  spec.initialDir = openDialogDir;
+  spec.initialDir = dialogStartFolder(openDialogDir);
   const auto choice = ui().openFile(spec);
   if (!choice) return;
   if (AlreadyOpen(choice->path)) return;
   OpenNewFile(choice->path);
   openDialogDir = folderPart(choice->path);
+}
+
+QString TForm1::dialogStartFolder(const QString& lastUsed) const {
+  const QString folder = folderPart(ActiveEdit->text());
+  return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : lastUsed;
 }
 
 void TForm1::writeActiveFile(const QString& path) { ActiveMemo->saveToFile(path); }
@@ -558,7 +573,7 @@ bool TForm1::SaveActiveFile() {
 bool TForm1::SaveActiveFileAs() {
   FileDialogSpec spec;
   spec.filter = QString::fromLatin1(kSaveFilter);
-  spec.initialDir = saveDialogDir;
+  spec.initialDir = dialogStartFolder(saveDialogDir);
   const auto choice = ui().saveFile(spec);
   if (!choice) return false;
   QString path = choice->path;
@@ -659,7 +674,7 @@ void TForm1::FileListBox1DblClick() {
   static const QStringList documents = {".html", ".htm", ".shtml", ".pl", ".pas", ".dpr", ".js", ".txt"};
   static const QStringList media = {".jpg", ".gif", ".png", ".mid", ".wav", ".au", ".bmp"};
   if (documents.contains(ext)) {
-    if (!AlreadyOpen(path)) OpenNewFile(path);
+    openOrShowFile(path);
   } else if (media.contains(ext)) {
     shell().openUrl(fileUrl(path));
   }

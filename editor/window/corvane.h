@@ -57,6 +57,11 @@ public:
 
   // The file named on the command line, opened when the window is first shown.
   void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
+  // Opens a file named on a command line (this start's, or a later start's that handed it
+  // over); a name that is no existing file is passed over.
+  void openCommandLineFile(const QString& path);
+  // Opens `path` into a free slot, or shows the slot that holds a file of that name.
+  void openOrShowFile(const QString& path);
 
   // ---------------------------------------------------------------- the areas
   QuickTagsArea& quickTags() const { return *m_quickTags; }
@@ -221,6 +226,8 @@ private:
   int slotIndexOf(const QWidget* page) const;
   // Shows slot `index`'s page without the tab change moving the focus or touching sbSave.
   void showSlotQuietly(int index);
+  // Where the open and save dialogs start: the active document's folder, else `lastUsed`.
+  QString dialogStartFolder(const QString& lastUsed) const;
   void clearActiveSlot();
   void hideActiveTab();
   void writeActiveFile(const QString& path);

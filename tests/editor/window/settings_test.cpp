@@ -66,10 +66,11 @@ void SettingsTest::finish() {
 
 void SettingsTest::firstRunWithoutFile() {
   TForm1* form = start();
-  const QString appPath = QDir::cleanPath(m_dir->path());
-  QCOMPARE(QDir::cleanPath(form->DirectoryListBox1->directory()), appPath);
-  QCOMPARE(QDir::cleanPath(form->openDialogDir), appPath);
-  QCOMPARE(QDir::cleanPath(form->saveDialogDir), appPath);
+  // The home folder: the program's own holds no pages.
+  const QString home = QDir::cleanPath(QDir::homePath());
+  QCOMPARE(QDir::cleanPath(form->DirectoryListBox1->directory()), home);
+  QCOMPARE(QDir::cleanPath(form->openDialogDir), home);
+  QCOMPARE(QDir::cleanPath(form->saveDialogDir), home);
   QVERIFY(form->advanced().rgDandDAudio);
   QCOMPARE(form->advanced().rgDandDAudio->itemIndex(), 1);
   QCOMPARE(form->advanced().rgDandDAudio->itemText(1), "IE");
@@ -82,7 +83,7 @@ void SettingsTest::firstRunWithoutFile() {
   }
   QVERIFY(!QFile::exists(iniPath()));
   finish();
-  QCOMPARE(readFileBytes(iniPath()), "[Directory]\nDirectoryListBox=" + appPath.toUtf8() +
+  QCOMPARE(readFileBytes(iniPath()), "[Directory]\nDirectoryListBox=" + home.toUtf8() +
                                          "\n[DandDAudio]\nItemIndex=1\n[TagLists]\nTagList1=\nTagList2=\n"
                                          "[Netscape]\nLocation=\n[Options]\nLineNumbers=1\nNewLineEnds=CRLF\nZoom=0\n");
   // (The missing list files of this bare folder are reported by their own area.)
@@ -167,10 +168,10 @@ void SettingsTest::missingFolderFallsBackAndRestIsRead() {
                  "[Directory]\nDirectoryListBox=" + m_dir->filePath("gone").toUtf8() +
                      "\n[TagLists]\nTagList2=<P>\n[Netscape]\nLocation=/usr/bin/ns\n[CustomButton]\nC4Open=<Q>\n");
   TForm1* form = start();
-  const QString appPath = QDir::cleanPath(m_dir->path());
-  QCOMPARE(QDir::cleanPath(form->DirectoryListBox1->directory()), appPath);
-  QCOMPARE(QDir::cleanPath(form->openDialogDir), appPath);
-  QCOMPARE(QDir::cleanPath(form->saveDialogDir), appPath);
+  const QString home = QDir::cleanPath(QDir::homePath());
+  QCOMPARE(QDir::cleanPath(form->DirectoryListBox1->directory()), home);
+  QCOMPARE(QDir::cleanPath(form->openDialogDir), home);
+  QCOMPARE(QDir::cleanPath(form->saveDialogDir), home);
   QCOMPARE(form->tagList().cbTagList2->currentText(), "<P>");
   QCOMPARE(form->integration().NetscapeLocation, "/usr/bin/ns");
   QVERIFY(form->customButtons().sbC[3]->isEnabled());
