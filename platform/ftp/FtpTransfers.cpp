@@ -104,6 +104,32 @@ QString standInPath(const QString& localPath) {
          QStringLiteral(".pelftp-part");
 }
 
+// The file a download is saved into. It hands its pages to the disk while they fill, so the
+// flush before the rename waits for the last few megabytes only, not for the whole file.
+class EarlyWritebackFile : public QSaveFile {
+public:
+  using QSaveFile::QSaveFile;
+
+protected:
+  qint64 writeData(const char* data, qint64 size) override {
+    const qint64 written = QSaveFile::writeData(data, size);
+    if (written > 0) {
+      m_written += written;
+      if (m_written - m_handedOver >= kWritebackStep) {
+        // Starts the writing and returns at once; a failure here only leaves it to the flush.
+        ::sync_file_range(handle(), m_handedOver, m_written - m_handedOver, SYNC_FILE_RANGE_WRITE);
+        m_handedOver = m_written;
+      }
+    }
+    return written;
+  }
+
+private:
+  static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+  qint64 m_written = 0;
+  qint64 m_handedOver = 0;
+};
+
 }  // namespace
 
 void FtpClient::download(const QString& remoteName, const QString& localPath, qint64 listedSize) {
@@ -112,7 +138,7 @@ void FtpClient::download(const QString& remoteName, const QString& localPath, qi
   // disk, leaves an existing file as it was and no partial file behind. Unbuffered, so a
   // write the disk refuses fails at once with its cause.
   const bool viaStandIn = holdsRawBytes(localPath);
-  QSaveFile file(viaStandIn ? standInPath(localPath) : localPath);
+  EarlyWritebackFile file(viaStandIn ? standInPath(localPath) : localPath);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw localWriteError(localPath, file);
   try {
     receive(remoteName, file, listedSize);
