@@ -298,8 +298,9 @@ void TForm1::readRemoteFolder() {
       folders << item;
     } else {
       item->setToolTip(sizeAndDate(listing.sizes.value(i), listing.dates.value(i)));
-      bool sized = false;
-      const qint64 size = listing.sizes.value(i).toLongLong(&sized);
+      // A link's listed size is that of the link, not of the file it leads to.
+      bool sized = !listing.attributes.at(i).startsWith(u'l');
+      const qint64 size = sized ? listing.sizes.value(i).toLongLong(&sized) : -1;
       item->setData(kListedSizeRole, sized ? size : qint64(-1));
       files << item;
       const QString& name = listing.names.at(i);

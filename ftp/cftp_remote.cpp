@@ -152,15 +152,19 @@ void TForm1::btnXferRemoteClick() {
   if (refuseWhileBusy()) return;
   const QString folder = localFolder();
   QStringList skipped;
-  for (QListWidgetItem* item : chosenItems(LbFileRemote)) {
-    const QString name = nameOfItem(item);
+  // Names and sizes taken first: a lost connection empties the list while a file comes.
+  QList<std::pair<QString, qint64>> chosen;
+  for (const QListWidgetItem* item : chosenItems(LbFileRemote))
+    chosen.append({nameOfItem(item), item->data(kListedSizeRole).toLongLong()});
+  for (const auto& entry : chosen) {
+    const QString& name = entry.first;
+    const qint64 listedSize = entry.second;
     // The server's names never choose where a file lands: only plain names in the panel's folder.
     const QString unsafe = unsafeLocalNameReason(name);
     if (!unsafe.isEmpty()) {
       skipped << QStringLiteral("Not downloaded: %1").arg(unsafe);
       continue;
     }
-    const qint64 listedSize = item->data(kListedSizeRole).toLongLong();
     NMFTP1->setImageType();
     WaitCursor hourglass;
     runTransfer([&] { NMFTP1->download(name, joinLocalPath(folder, name), listedSize); });

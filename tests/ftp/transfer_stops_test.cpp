@@ -34,8 +34,8 @@ struct DownloadServer {
   QByteArray final = "226 done\r\n";
   int sent = 0;
   std::unique_ptr<QTcpSocket> openData;
-  explicit DownloadServer(qint64 listed) {
-    server.listing = "-rw-r--r-- 1 u g " + QByteArray::number(listed) + " Jan 1 12:00 f.bin\r\n";
+  explicit DownloadServer(qint64 listed, const QByteArray& entry = "-rw-r--r-- 1 u g %1 Jan 1 12:00 f.bin") {
+    server.listing = QByteArray(entry).replace("%1", QByteArray::number(listed)) + "\r\n";
     server.handler = [this](ScriptedFtpServer& s, ScriptedFtpServer::Session& session, const QByteArray& line) {
       if (line.startsWith("TYPE")) return s.send(session, "200 binary\r\n");
       if (line.startsWith("SIZE")) return s.send(session, sizeReply);
@@ -202,30 +202,37 @@ void TransferStopsTest::stoppedUploadKeepsTheServersPage() {
 
 void TransferStopsTest::downloadOfTheWrongLength_data() {
   QTest::addColumn<qint64>("listed");
+  QTest::addColumn<QByteArray>("entry");  // the listing's line, %1 standing for the size
   QTest::addColumn<QByteArray>("preliminary");
   QTest::addColumn<int>("sent");
   QTest::addColumn<QString>("error");
   const QByteArray plain = "150 Opening data connection\r\n";
+  const QByteArray file = "-rw-r--r-- 1 u g %1 Jan 1 12:00 f.bin";
   QTest::newRow("shorter than listed")
-      << qint64(200000) << plain << 100000
+      << qint64(200000) << file << plain << 100000
       << "Download incomplete: 100000 of 200000 bytes received (the size the listing showed)";
   QTest::newRow("longer than listed")
-      << qint64(200000) << plain << 300000
+      << qint64(200000) << file << plain << 300000
       << "Download longer than announced: 300000 bytes received, 200000 expected (the size the listing showed)";
   QTest::newRow("longer than the reply said")
-      << qint64(300000) << QByteArray("150 Opening f.bin (200000 bytes)\r\n") << 300000
+      << qint64(300000) << file << QByteArray("150 Opening f.bin (200000 bytes)\r\n") << 300000
       << "Download longer than announced: 300000 bytes received, 200000 expected";
-  QTest::newRow("shorter than the reply said") << qint64(400000) << QByteArray("150 Opening f.bin (400000 bytes)\r\n")
-                                               << 200000 << "Download incomplete: 200000 of 400000 bytes received";
-  QTest::newRow("as listed") << qint64(200000) << plain << 200000 << "";
+  QTest::newRow("shorter than the reply said")
+      << qint64(400000) << file << QByteArray("150 Opening f.bin (400000 bytes)\r\n") << 200000
+      << "Download incomplete: 200000 of 400000 bytes received";
+  QTest::newRow("as listed") << qint64(200000) << file << plain << 200000 << "";
+  // A link lists its own length, not the size of the file it leads to.
+  QTest::newRow("link") << qint64(8) << QByteArray("lrwxrwxrwx 1 u g %1 Jan 1 12:00 f.bin -> real.bin") << plain
+                        << 200000 << "";
 }
 
 void TransferStopsTest::downloadOfTheWrongLength() {
   QFETCH(qint64, listed);
+  QFETCH(QByteArray, entry);
   QFETCH(QByteArray, preliminary);
   QFETCH(int, sent);
   QFETCH(QString, error);
-  DownloadServer hostile(listed);
+  DownloadServer hostile(listed, entry);
   hostile.preliminary = preliminary;
   hostile.sent = sent;
   QVERIFY(hostile.server.listen());
