@@ -1,5 +1,6 @@
 #include "ftp/cdlgConnect.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,22 @@ namespace {
 const QString kConnect = QStringLiteral("Connect");
 // The values of the "Encryption" key, in the order of the choice box.
 const QStringList kEncryptionKeys{QStringLiteral("None"), QStringLiteral("IfOffered"), QStringLiteral("Required")};
+// How many characters of a profile name the profile box is made wide enough for, and how
+// many its list shows before a name is shortened.
+constexpr int kProfileBoxCharacters = 24;
+constexpr int kProfileListCharacters = 60;
+
+// Gives each entry of the profile list at most a fixed width, so one very long name neither
+// widens the list past the screen; the view shortens it in the middle.
+class WidthCappedDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(qMin(size.width(), option.fontMetrics.averageCharWidth() * kProfileListCharacters));
+    return size;
+  }
+};
 }  // namespace
 
 // ---------------------------------------------------------------- FolderEdit
@@ -75,6 +93,12 @@ void TDlgConnect::createControls() {
   frame->setFrameShape(QFrame::StyledPanel);
   auto* fields = new QGridLayout;
   CBProfile = named<EditableComboBox>(frame, "CBProfile");
+  // A profile name may be thousands of characters long: the box keeps a sensible width and
+  // its list shows such a name shortened in the middle instead of growing with it.
+  CBProfile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  CBProfile->setMinimumContentsLength(kProfileBoxCharacters);
+  CBProfile->setItemDelegate(new WidthCappedDelegate(CBProfile));
+  CBProfile->view()->setTextElideMode(Qt::ElideMiddle);
   EditHostName = named<QLineEdit>(frame, "EditHostName");
   EditUserID = named<QLineEdit>(frame, "EditUserID");
   EditPassword = named<QLineEdit>(frame, "EditPassword");
@@ -147,13 +171,15 @@ bool TDlgConnect::passive() const { return cbPassive->isChecked(); }
 FtpEncryption TDlgConnect::encryption() const { return FtpEncryption(std::max(0, cbEncryption->currentIndex())); }
 
 void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& section) {
+  // A profile saved before the option existed stays active, as it always connected.
   cbPassive->setChecked(file.ReadString(section, QStringLiteral("Passive"), QString()) == QStringLiteral("1"));
   const QString key = file.ReadString(section, QStringLiteral("Encryption"), QString());
   int index = 0;  // an unknown or missing value: no encryption, as before the key existed
   for (int i = 0; i < kEncryptionKeys.size(); ++i)
     if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
   cbEncryption->setCurrentIndex(index);
-  CheckTempUpload->setChecked(file.ReadBool(section, QStringLiteral("TempUpload"), false));
+  // On unless the profile says otherwise: a stopped plain upload leaves the server's copy cut short.
+  CheckTempUpload->setChecked(file.ReadBool(section, QStringLiteral("TempUpload"), true));
 }
 
 void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
@@ -162,7 +188,7 @@ void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section)
   writeOptionKey(file, section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
                  encryption() == FtpEncryption::None);
   writeOptionKey(file, section, QStringLiteral("TempUpload"), flag(CheckTempUpload->isChecked()),
-                 !CheckTempUpload->isChecked());
+                 CheckTempUpload->isChecked());
 }
 
 void TDlgConnect::fillProfileList() {
@@ -181,8 +207,13 @@ void TDlgConnect::clearFields() {
   EditPassword->clear();
   m_unreadablePassword.clear();
   DirectoryEdit1->setText(QString());
-  CheckTempUpload->setChecked(false);
-  cbPassive->setChecked(false);
+  setNewProfileOptions();
+}
+
+void TDlgConnect::setNewProfileOptions() {
+  // Nearly every host today expects passive data connections, and many refuse active ones.
+  CheckTempUpload->setChecked(true);
+  cbPassive->setChecked(true);
   cbEncryption->setCurrentIndex(0);
 }
 
@@ -222,7 +253,11 @@ void TDlgConnect::FormCreate() {
   EditUserID->setText(last.ReadString(kConnect, QStringLiteral("UserID"), QString()));
   showStoredPassword(last.ReadString(kConnect, QStringLiteral("Password"), QString()));
   DirectoryEdit1->setText(last.ReadString(kConnect, QStringLiteral("Directory"), QString()));
-  readConnectionOptions(last, kConnect);
+  // The first start has no last connection: its fields are a new profile's.
+  if (last.SectionExists(kConnect))
+    readConnectionOptions(last, kConnect);
+  else
+    setNewProfileOptions();
   DirectoryEdit1Change();
 }
 

@@ -58,10 +58,12 @@ public:
   QLineEdit* EditUserID = nullptr;
   QLineEdit* EditPassword = nullptr;
   FolderEdit* DirectoryEdit1 = nullptr;
-  // Uploads go to a temporary name and are renamed when complete (off unless saved on).
+  // Uploads go to a temporary name and are renamed when complete (on unless saved off, as
+  // "TempUpload=0").
   QCheckBox* CheckTempUpload = nullptr;
   // How the connection runs: passive data connections, and encryption (stored per profile
-  // as "Passive" and "Encryption"; a profile without them is active and plain).
+  // as "Passive" and "Encryption"; a saved profile without them is active and plain, a new
+  // one starts passive).
   QCheckBox* cbPassive = nullptr;
   QComboBox* cbEncryption = nullptr;
   bool passive() const;
@@ -87,6 +89,8 @@ private:
   void createControls();
   void fillProfileList();
   void clearFields();
+  // The options a new profile starts with.
+  void setNewProfileOptions();
   // Shows a stored password; one that cannot be read is kept to be written back unchanged.
   void showStoredPassword(const QString& stored);
   // The value to write for the password field.

@@ -204,7 +204,7 @@ void TForm1::createControls() {
   outer->addWidget(bar);
   outer->addLayout(panels, 1);
   outer->addWidget(Memo1);
-  outer->addWidget(createTransferBar());
+  outer->addWidget(createTransferRow());
   // Fixed border: the classic size, or larger when the fonts need it.
   const QSize wanted = sizeHint().expandedTo(QSize(452, 394));
   setFixedSize(wanted);
@@ -281,10 +281,12 @@ void TForm1::readRemoteFolder() {
   if (!isConnected()) return;
   WaitCursor hourglass;
   appendStatus(QStringLiteral("Reading Remote Directory"));
-  EditCurrentDir->setText(visibleName(NMFTP1->currentDir()));
+  m_remoteFolder = NMFTP1->currentDir();
+  EditCurrentDir->setText(visibleName(m_remoteFolder));
   LbDirRemote->clear();
   LbFileRemote->clear();
-  const FtpListing listing = NMFTP1->list();
+  const FtpListing listing = listRemoteFolder();
+  const QString temporaryEnd = FtpClient::temporaryUploadName(QString()).mid(1);
   QList<QListWidgetItem*> folders;
   QList<QListWidgetItem*> files;
   // The root has no parent to go up to.
@@ -296,11 +298,41 @@ void TForm1::readRemoteFolder() {
       folders << item;
     } else {
       item->setToolTip(sizeAndDate(listing.sizes.value(i), listing.dates.value(i)));
+      // A link's listed size is that of the link, not of the file it leads to.
+      bool sized = !listing.attributes.at(i).startsWith(u'l');
+      const qint64 size = sized ? listing.sizes.value(i).toLongLong(&sized) : -1;
+      item->setData(kListedSizeRole, sized ? size : qint64(-1));
       files << item;
+      const QString& name = listing.names.at(i);
+      if (name.startsWith(u'.') && name.endsWith(temporaryEnd))
+        appendStatus(QStringLiteral("\"%1\" is an incomplete upload left on the server").arg(visibleName(name)));
     }
   }
   fillSorted(LbDirRemote, folders);
   fillSorted(LbFileRemote, files);
+}
+
+FtpListing TForm1::listRemoteFolder() {
+  try {
+    return NMFTP1->list();
+  } catch (const FtpActiveModeRefused& refusal) {
+    if (!offerPassiveMode(refusal)) throw;
+    return NMFTP1->list();
+  }
+}
+
+bool TForm1::offerPassiveMode(const FtpActiveModeRefused& refusal) {
+  if (NMFTP1->passive() || !isConnected()) return false;
+  const QString question =
+      refusal.message() + QStringLiteral(
+                              "\n\nSwitch to passive mode? The data connections are then opened by this "
+                              "program, as nearly every host expects.");
+  if (ui().askYesNo(question) != Answer::Yes) return false;
+  NMFTP1->setPassive(true);
+  // Kept for the next connection too (and in the profile when it is saved).
+  if (m_dlgConnect) m_dlgConnect->cbPassive->setChecked(true);
+  appendStatus(QStringLiteral("Passive mode on"));
+  return true;
 }
 
 void TForm1::BtnRefreshRemoteClick() {
@@ -357,11 +389,18 @@ void TForm1::runConnectSteps() {
   m_connectError = nullptr;
   NMFTP1->connectToServer();
   if (m_connectError) {
-    // The connected handler failed (its first listing, say): the new session ends again.
+    // The connected handler failed (its first listing, say): the new session ends again,
+    // unless only the active data connection was refused and the user chose to stay so.
     const std::exception_ptr error = m_connectError;
     m_connectError = nullptr;
-    NMFTP1->disconnectFromServer();
-    std::rethrow_exception(error);
+    try {
+      std::rethrow_exception(error);
+    } catch (const FtpActiveModeRefused&) {
+      throw;
+    } catch (...) {
+      NMFTP1->disconnectFromServer();
+      throw;
+    }
   }
 }
 
@@ -416,6 +455,7 @@ void TForm1::NMFTP1Connect() {
   // The buttons first, so Disconnect can stop a slow first listing.
   setConnectedState(true);
   try {
+    removeLeftoverUploads();
     readRemoteFolder();
   } catch (...) {
     m_connectError = std::current_exception();
@@ -428,6 +468,7 @@ void TForm1::NMFTP1Disconnect() {
   LbDirRemote->clear();
   LbFileRemote->clear();
   setConnectedState(false);
+  resetTransferBar();
 }
 
 void TForm1::NMFTP1Success(FtpOperation kind) {

@@ -34,6 +34,9 @@ using namespace ::platform;
 class TDlgConnect;
 class TAboutBox;
 
+// Where a remote file's entry keeps the size the listing showed (-1: none).
+inline constexpr int kListedSizeRole = Qt::UserRole + 1;
+
 class TForm1 : public QWidget {
   Q_OBJECT
 public:
@@ -81,6 +84,8 @@ public:
   QPlainTextEdit* Memo1 = nullptr;
   // Percent, speed and time left of the file being transferred, under the status lines.
   QProgressBar* pbTransfer = nullptr;
+  // Stops the transfer in progress (also Esc); the session stays. Enabled only during one.
+  QPushButton* btnCancelTransfer = nullptr;
 
   TDlgConnect* DlgConnect() const { return m_dlgConnect; }
   TAboutBox* AboutBox() const { return m_aboutBox; }
@@ -97,6 +102,9 @@ public:
   bool refuseWhileBusy();
   // Reads the remote folder into EditCurrentDir, LbDirRemote and LbFileRemote.
   void readRemoteFolder();
+  // Asks whether to go on in passive mode after the server refused an active data
+  // connection; true when passive mode is now on (the refused step may be tried again).
+  bool offerPassiveMode(const FtpActiveModeRefused& refusal);
   // Wires a button to a handler: errors go to the error box, a cancelled operation shows none.
   void connectClick(QPushButton* button, void (TForm1::*handler)());
   // Runs one command with that error handling; false when it stopped on an error.
@@ -159,6 +167,12 @@ public:
   void btnRenameRemoteClick();
   void btnXferRemoteClick();
   void BtnXferLocalClick();
+  void btnCancelTransferClick();
+  // Runs one file's transfer with the Cancel button enabled; one that does not complete
+  // leaves an empty bar behind, and one refused in active mode may go again in passive mode.
+  void runTransfer(const std::function<void()>& transfer);
+  // The bar as before any transfer: no percent, speed or time left.
+  void resetTransferBar();
 
   // The help window opened by btnHelpClick (null before).
   QWidget* helpWindow() const { return m_helpWindow; }
@@ -172,12 +186,22 @@ private:
   void wireEngine();
   void runConnectSteps();
   // ---- connection options, certificates and transfer progress (cftp_secure.cpp)
-  QProgressBar* createTransferBar();
+  QWidget* createTransferRow();
+  FtpListing listRemoteFolder();
+  // Deletes the temporary files that uploads stopped by a lost connection left on this
+  // host, saying what became of each.
+  void removeLeftoverUploads();
   void wireSecurityAndProgress();
   void applyConnectionOptions();
   void showTransferProgress(qint64 done, qint64 total);
   bool askTrustCertificate(const FtpCertificateQuestion& question);
   TransferMeter m_meter;
+  QString m_remoteFolder;  // the server's own name of the folder last listed
+  struct LeftoverUpload {
+    QString host;
+    QString path;  // full path on the server
+  };
+  QList<LeftoverUpload> m_leftoverUploads;
 
   TDlgConnect* m_dlgConnect = nullptr;
   TAboutBox* m_aboutBox = nullptr;

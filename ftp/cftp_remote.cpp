@@ -22,12 +22,24 @@ namespace {
 // The standard input box takes at most this many characters.
 constexpr int kMaxInputLength = 255;
 
+// The chosen entries in list order.
+QList<QListWidgetItem*> chosenItems(const QListWidget* list) {
+  QList<QListWidgetItem*> chosen;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) chosen << list->item(i);
+  return chosen;
+}
+
 // The chosen entries' names (as the server has them) in list order.
 QStringList chosenNames(const QListWidget* list) {
   QStringList names;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) names << nameOfItem(list->item(i));
+  for (const QListWidgetItem* item : chosenItems(list)) names << nameOfItem(item);
   return names;
+}
+
+// `name` in the server's folder `folder`.
+QString remotePath(const QString& folder, const QString& name) {
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // The one chosen remote folder ("" when none).
@@ -140,7 +152,13 @@ void TForm1::btnXferRemoteClick() {
   if (refuseWhileBusy()) return;
   const QString folder = localFolder();
   QStringList skipped;
-  for (const QString& name : chosenNames(LbFileRemote)) {
+  // Names and sizes taken first: a lost connection empties the list while a file comes.
+  QList<std::pair<QString, qint64>> chosen;
+  for (const QListWidgetItem* item : chosenItems(LbFileRemote))
+    chosen.append({nameOfItem(item), item->data(kListedSizeRole).toLongLong()});
+  for (const auto& entry : chosen) {
+    const QString& name = entry.first;
+    const qint64 listedSize = entry.second;
     // The server's names never choose where a file lands: only plain names in the panel's folder.
     const QString unsafe = unsafeLocalNameReason(name);
     if (!unsafe.isEmpty()) {
@@ -149,7 +167,7 @@ void TForm1::btnXferRemoteClick() {
     }
     NMFTP1->setImageType();
     WaitCursor hourglass;
-    NMFTP1->download(name, joinLocalPath(folder, name));
+    runTransfer([&] { NMFTP1->download(name, joinLocalPath(folder, name), listedSize); });
   }
   // Written after the transfers, whose progress lines empty the status area.
   for (const QString& line : skipped) appendStatus(line);
@@ -167,17 +185,72 @@ void TForm1::BtnXferLocalClick() {
     NMFTP1->setImageType();
     WaitCursor hourglass;
     try {
-      if (viaTemporaryName)
-        NMFTP1->uploadViaTemporaryName(path, name);
-      else
-        NMFTP1->upload(path, name);
+      runTransfer([&] {
+        if (viaTemporaryName)
+          NMFTP1->uploadViaTemporaryName(path, name);
+        else
+          NMFTP1->upload(path, name);
+      });
     } catch (const FtpError&) {
       // Written after the progress lines, so it stays in view with the error.
       appendStatus(uploadStoppedLine(name, viaTemporaryName, isConnected()));
+      // Without the session the temporary file could not be removed: the next connection to
+      // this host does it.
+      if (viaTemporaryName && !isConnected())
+        m_leftoverUploads.append({NMFTP1->host(), remotePath(m_remoteFolder, FtpClient::temporaryUploadName(name))});
       throw;
     }
   }
   readRemoteFolder();
+}
+
+void TForm1::btnCancelTransferClick() {
+  // The engine aborts the transfer (ABOR) and keeps the session; the transfer fails.
+  if (NMFTP1->phase() == FtpClient::Phase::Transferring) NMFTP1->cancel();
+}
+
+void TForm1::runTransfer(const std::function<void()>& transfer) {
+  btnCancelTransfer->setEnabled(true);
+  try {
+    try {
+      transfer();
+    } catch (const FtpActiveModeRefused& refusal) {
+      if (!offerPassiveMode(refusal)) throw;
+      transfer();
+    }
+  } catch (const FtpCancelled&) {
+    btnCancelTransfer->setEnabled(false);
+    resetTransferBar();
+    // Cancel fails the transfer and leaves the rest of the chosen files; the session goes
+    // on. After Disconnect there is nothing more to say.
+    if (isConnected()) appendStatus(QStringLiteral("Transfer cancelled"));
+    throw;
+  } catch (...) {
+    btnCancelTransfer->setEnabled(false);
+    resetTransferBar();
+    throw;
+  }
+  btnCancelTransfer->setEnabled(false);
+}
+
+void TForm1::removeLeftoverUploads() {
+  const QString host = NMFTP1->host();
+  for (qsizetype i = 0; i < m_leftoverUploads.size();) {
+    if (m_leftoverUploads[i].host != host) {
+      ++i;
+      continue;
+    }
+    const QString path = m_leftoverUploads.takeAt(i).path;
+    try {
+      NMFTP1->deleteFile(path);
+      appendStatus(QStringLiteral("Removed the incomplete upload \"%1\"").arg(visibleName(path)));
+    } catch (const FtpCancelled&) {
+      throw;
+    } catch (const FtpError& e) {
+      appendStatus(
+          QStringLiteral("The incomplete upload \"%1\" stays on the server: %2").arg(visibleName(path), e.message()));
+    }
+  }
 }
 
 }  // namespace pelftp

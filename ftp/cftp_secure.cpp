@@ -1,7 +1,11 @@
 // The window's side of passive mode and TLS (options from the connection dialog, the
 // certificate question, fingerprints remembered in "pelftp.ini") and the transfer bar.
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 
 #include "ftp/cdlgConnect.h"
 #include "ftp/cftp.h"
@@ -30,15 +34,36 @@ qint64 steadyMs() {
 
 }  // namespace
 
-QProgressBar* TForm1::createTransferBar() {
-  pbTransfer = new QProgressBar(this);
+QWidget* TForm1::createTransferRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  pbTransfer = new QProgressBar(row);
   pbTransfer->setObjectName(QStringLiteral("pbTransfer"));
+  pbTransfer->setTextVisible(true);
+  pbTransfer->setFixedHeight(18);
+  btnCancelTransfer = new QPushButton(QStringLiteral("Cancel"), row);
+  btnCancelTransfer->setObjectName(QStringLiteral("btnCancelTransfer"));
+  btnCancelTransfer->setToolTip(QStringLiteral("Stop the transfer (Esc); the old files stay as they were"));
+  btnCancelTransfer->setFixedHeight(18);
+  btnCancelTransfer->setEnabled(false);
+  connect(btnCancelTransfer, &QPushButton::clicked, this, &TForm1::btnCancelTransferClick);
+  // Esc stops at once (a button's own shortcut clicks only after a short animation).
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (btnCancelTransfer->isEnabled()) btnCancelTransfer->click();
+  });
+  layout->addWidget(pbTransfer, 1);
+  layout->addWidget(btnCancelTransfer);
+  resetTransferBar();
+  return row;
+}
+
+void TForm1::resetTransferBar() {
+  m_meter.reset();
   pbTransfer->setRange(0, 100);
   pbTransfer->setValue(0);
-  pbTransfer->setTextVisible(true);
   pbTransfer->setFormat(QString());
-  pbTransfer->setFixedHeight(18);
-  return pbTransfer;
 }
 
 void TForm1::wireSecurityAndProgress() {

@@ -8,7 +8,8 @@ namespace platform {
 
 // Moves `window` (its frame included) to the middle of the screen it is on, or of the
 // primary screen; a window started from another program otherwise lands where the window
-// system puts it (often the top-left corner).
+// system puts it (often the top-left corner). A window larger than the screen is first made
+// to fit it, as far as its minimum size allows.
 void centreOnScreen(QWidget& window);
 
 }  // namespace platform

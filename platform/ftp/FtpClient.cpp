@@ -26,6 +26,8 @@ Q_LOGGING_CATEGORY(ftpSession, "pelftp.session", QtInfoMsg)
 // ---------------------------------------------------------------- helpers
 
 FtpCancelled::FtpCancelled() : FtpError(QStringLiteral("Operation cancelled")) {}
+FtpActiveModeRefused::FtpActiveModeRefused(const QString& replyLine)
+    : FtpError(QStringLiteral("The server refused the active data connection: %1").arg(replyLine)) {}
 FtpBusy::FtpBusy() : FtpError(QStringLiteral("Busy: another command is still waiting for the server")) {}
 
 FtpHostPort splitHostPort(const QString& text) {
@@ -136,7 +138,20 @@ void FtpClient::wake() {
   if (m_loop) m_loop->quit();
 }
 
+QString FtpClient::stalledText(qint64 done, qint64 total) const {
+  // The counts tell how far it got; a stalled transfer is no slow data connection.
+  const QString seconds = QString::number(m_timeouts.dataIdleMs / 1000.0);
+  const QString counts =
+      total > 0 ? QStringLiteral("%1 of %2 bytes").arg(done).arg(total) : QStringLiteral("%1 bytes").arg(done);
+  return QStringLiteral("Transfer stopped: no data for %1 s (%2)").arg(seconds, counts);
+}
+
 void FtpClient::waitForEvent(int timeoutMs, const QString& timeoutText, FtpOperation kind) {
+  waitForEvent(
+      timeoutMs, [&timeoutText] { return timeoutText; }, kind);
+}
+
+void FtpClient::waitForEvent(int timeoutMs, const std::function<QString()>& timeoutText, FtpOperation kind) {
   bool timedOut = false;
   if (!m_wakePending) {
     QEventLoop loop;
@@ -166,7 +181,7 @@ void FtpClient::waitForEvent(int timeoutMs, const QString& timeoutText, FtpOpera
     fail(kind, reason, true);
   }
   // After a time-out the server's state is unknown: the session ends.
-  if (timedOut) fail(kind, timeoutText, true);
+  if (timedOut) fail(kind, timeoutText(), true);
 }
 
 FtpReply FtpClient::waitForReply(FtpOperation kind) {
@@ -623,8 +638,12 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
       }
       if (data && !dataClosed) pump();
       if (final && (dataClosed || (!data && !preliminary))) break;
-      waitForEvent(preliminary || data ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
-                   QStringLiteral("Timed out waiting for the data connection"), ex.kind);
+      if (data)
+        waitForEvent(
+            m_timeouts.dataIdleMs, [&] { return stalledText(done, ex.total); }, ex.kind);
+      else
+        waitForEvent(preliminary ? m_timeouts.dataIdleMs : m_timeouts.replyMs,
+                     QStringLiteral("Timed out waiting for the data connection"), ex.kind);
     }
   } catch (const FtpError&) {
     // Our side gave up (cancel, a local file error, a time-out): the server is told.
@@ -661,7 +680,10 @@ void FtpClient::abortOnServer(FtpDataChannel& channel, FtpOperation kind) {
   // replies are taken here so that none is mistaken for the answer to a later command.
   try {
     sendLine(QStringLiteral("ABOR"), QStringLiteral("ABOR"));
-    const FtpReply first = waitForReply(kind);
+    FtpReply first = waitForReply(kind);
+    // A stop right after the data connection opened may come before the transfer's own
+    // "150"/"125" was taken: it answers nothing of the abort.
+    while (first.kind() == 1) first = waitForReply(kind);
     if (first.code == 426)
       waitForReply(kind);
     else if (first.code != 225 && replyArrivesWithin(kAbortSecondReplyMs))

@@ -87,6 +87,11 @@ class FtpCancelled : public FtpError {
 public:
   FtpCancelled();
 };
+// The server refused the data connection announced with "PORT"/"EPRT": passive mode may work.
+class FtpActiveModeRefused : public FtpError {
+public:
+  explicit FtpActiveModeRefused(const QString& replyLine);
+};
 // Another operation is still waiting for the server.
 class FtpBusy : public FtpError {
 public:
@@ -185,9 +190,11 @@ public:
   void rename(const QString& oldName, const QString& newName);  // "RNFR", on 350 "RNTO": success(Rename)
   void setImageType();                                          // "TYPE I" (no success event)
   // "PORT", "RETR name"; the bytes go to `target`; packetReceived() per packet; success(Download).
-  void download(const QString& remoteName, QIODevice& target);
-  // The same into a local file, created or overwritten.
-  void download(const QString& remoteName, const QString& localPath);
+  // The size the listing showed (-1: none) stands in when neither SIZE nor the server's
+  // replies name one. Fewer or more bytes than the size known fail the download.
+  void download(const QString& remoteName, QIODevice& target, qint64 listedSize = -1);
+  // The same into a local file, created or overwritten only when the whole file came.
+  void download(const QString& remoteName, const QString& localPath, qint64 listedSize = -1);
   // "PORT", "STOR name" with `size` bytes of `source`; packetSent() per packet; success(Upload).
   void upload(QIODevice& source, qint64 size, const QString& remoteName);
   // The same from a local file (AppError cannotOpen when it cannot be read).
@@ -262,8 +269,9 @@ protected:
   void abortOnServer(FtpDataChannel& channel, FtpOperation kind);
   // True when a reply is waiting or arrives within `ms` (no failure when none does).
   bool replyArrivesWithin(int ms);
-  // "SIZE", the data channel, "RETR name" into `target`; fails a download shorter than its known size.
-  void receive(const QString& remoteName, QIODevice& target);
+  // "SIZE", the data channel, "RETR name" into `target`; fails a download shorter or longer
+  // than its known size.
+  void receive(const QString& remoteName, QIODevice& target, qint64 listedSize);
   // "DELE name" whose outcome is ignored (nothing when not connected).
   void discardRemoteFile(const QString& name);
   // Opens a local file for upload: never blocks, refuses anything but a regular file.
@@ -297,6 +305,10 @@ private:
   // change), the time-out passes or cancel() is called; throws FtpCancelled, or fails the
   // operation on a time-out or a lost connection.
   void waitForEvent(int timeoutMs, const QString& timeoutText, FtpOperation kind);
+  // The same, the time-out's text made only when it is needed.
+  void waitForEvent(int timeoutMs, const std::function<QString()>& timeoutText, FtpOperation kind);
+  // "Transfer stopped: no data for 30 s (100000 of 200000 bytes)".
+  QString stalledText(qint64 done, qint64 total) const;
   FtpReply waitForReply(FtpOperation kind);
   void wake();
   void sendLine(const QString& text, const QString& shown);
@@ -318,7 +330,7 @@ private:
   void prepareDataEncryption(QSslSocket& data);
   // ---- data channel (FtpDataChannel.cpp) ----
   std::unique_ptr<FtpDataChannel> openDataChannel(FtpOperation kind);
-  // "SIZE name": the size, or 0 when the server gives none.
+  // "SIZE name": the size, or -1 when the server gives none.
   qint64 remoteSize(const QString& name);
 
   QString m_host;

@@ -161,17 +161,22 @@ std::unique_ptr<FtpDataChannel> FtpClient::openDataChannel(FtpOperation kind) {
   const QString announce = v4 ? QStringLiteral("PORT ") + portArgument(local, channel->listeningPort())
                               : QStringLiteral("EPRT ") + eprtArgument(local, channel->listeningPort());
   const FtpReply reply = command(announce, kind);
+  if (reply.kind() == 5) {
+    // Many hosts refuse connections to their clients outright: say so, so passive mode can be offered.
+    emit failure(kind);
+    throw FtpActiveModeRefused(reply.text());
+  }
   if (reply.kind() != 2) fail(kind, reply);
   return channel;
 }
 
 qint64 FtpClient::remoteSize(const QString& name) {
   const FtpReply reply = command(QStringLiteral("SIZE ") + name, FtpOperation::Download);
-  if (reply.code != 213) return 0;
+  if (reply.code != 213) return -1;
   const QString text = reply.text().mid(4).trimmed();
   bool ok = false;
   const qint64 size = text.toLongLong(&ok);
-  return ok && size >= 0 ? size : 0;
+  return ok && size >= 0 ? size : -1;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,30 +48,50 @@ void FtpClient::setImageType() {
   commandExpecting2xx(QStringLiteral("TYPE I"), FtpOperation::Type);
 }
 
-void FtpClient::receive(const QString& remoteName, QIODevice& target) {
+void FtpClient::receive(const QString& remoteName, QIODevice& target, qint64 listedSize) {
   Operation operation(*this, FtpOperation::Download);
   // The total: the server's words in the reply to RETR ("... (1234 bytes)"), else what SIZE
-  // said, else the lines of the closing reply; 0 when nothing gives one.
-  const qint64 announced = remoteSize(remoteName);
+  // said, else the lines of the closing reply, else the size the listing showed.
+  const qint64 sized = remoteSize(remoteName);
+  bool serverNamedSize = sized >= 0;
   DataExchange exchange;
   exchange.commandText = QStringLiteral("RETR ") + remoteName;
   exchange.kind = FtpOperation::Download;
   exchange.sink = &target;
-  exchange.total = announced;
-  exchange.onPreliminary = [](const FtpReply& reply) {
+  // Progress shows the listing's size until the server names one.
+  exchange.total = sized >= 0 ? sized : std::max<qint64>(listedSize, 0);
+  exchange.onPreliminary = [&serverNamedSize](const FtpReply& reply) {
     const qint64 count = byteCountInReply(reply.lines.join(QLatin1Char('\n')));
-    return count > 0 ? count : -1;
+    if (count <= 0) return qint64(-1);
+    serverNamedSize = true;
+    return count;
   };
   const FtpReply final = runDataExchange(exchange);
-  if (exchange.total == 0) exchange.total = byteCountInReply(final.lines.join(QLatin1Char('\n')));
-  // A data connection that ended early looks like a normal end: only the count tells.
-  if (exchange.total > 0 && exchange.done < exchange.total)
-    fail(FtpOperation::Download,
-         QStringLiteral("Download incomplete: %1 of %2 bytes received").arg(exchange.done).arg(exchange.total));
+  if (!serverNamedSize) {
+    const qint64 closing = byteCountInReply(final.lines.join(QLatin1Char('\n')));
+    serverNamedSize = closing > 0;
+    if (serverNamedSize) exchange.total = closing;
+  }
+  const bool listed = !serverNamedSize && listedSize >= 0;
+  if (listed) exchange.total = listedSize;
+  if (!serverNamedSize && !listed) return;  // nothing to compare with
+  // A data connection that ended early, or a server that sends more than it said, both look
+  // like a normal end: only the count tells.
+  const QString whose = listed ? QStringLiteral(" (the size the listing showed)") : QString();
+  if (exchange.done < exchange.total)
+    fail(FtpOperation::Download, QStringLiteral("Download incomplete: %1 of %2 bytes received%3")
+                                     .arg(exchange.done)
+                                     .arg(exchange.total)
+                                     .arg(whose));
+  if (exchange.done > exchange.total)
+    fail(FtpOperation::Download, QStringLiteral("Download longer than announced: %1 bytes received, %2 expected%3")
+                                     .arg(exchange.done)
+                                     .arg(exchange.total)
+                                     .arg(whose));
 }
 
-void FtpClient::download(const QString& remoteName, QIODevice& target) {
-  receive(remoteName, target);
+void FtpClient::download(const QString& remoteName, QIODevice& target, qint64 listedSize) {
+  receive(remoteName, target, listedSize);
   emit success(FtpOperation::Download);
 }
 
@@ -83,18 +104,44 @@ QString standInPath(const QString& localPath) {
          QStringLiteral(".pelftp-part");
 }
 
+// The file a download is saved into. It hands its pages to the disk while they fill, so the
+// flush before the rename waits for the last few megabytes only, not for the whole file.
+class EarlyWritebackFile : public QSaveFile {
+public:
+  using QSaveFile::QSaveFile;
+
+protected:
+  qint64 writeData(const char* data, qint64 size) override {
+    const qint64 written = QSaveFile::writeData(data, size);
+    if (written > 0) {
+      m_written += written;
+      if (m_written - m_handedOver >= kWritebackStep) {
+        // Starts the writing and returns at once; a failure here only leaves it to the flush.
+        ::sync_file_range(handle(), m_handedOver, m_written - m_handedOver, SYNC_FILE_RANGE_WRITE);
+        m_handedOver = m_written;
+      }
+    }
+    return written;
+  }
+
+private:
+  static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+  qint64 m_written = 0;
+  qint64 m_handedOver = 0;
+};
+
 }  // namespace
 
-void FtpClient::download(const QString& remoteName, const QString& localPath) {
+void FtpClient::download(const QString& remoteName, const QString& localPath, qint64 listedSize) {
   // The bytes go to a temporary file beside the target, which replaces the target only when
   // the whole file has arrived and is on the disk: a failed or cancelled download, or a full
   // disk, leaves an existing file as it was and no partial file behind. Unbuffered, so a
   // write the disk refuses fails at once with its cause.
   const bool viaStandIn = holdsRawBytes(localPath);
-  QSaveFile file(viaStandIn ? standInPath(localPath) : localPath);
+  EarlyWritebackFile file(viaStandIn ? standInPath(localPath) : localPath);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw localWriteError(localPath, file);
   try {
-    receive(remoteName, file);
+    receive(remoteName, file, listedSize);
   } catch (const FtpCancelled&) {
     throw;
   } catch (const FtpError&) {

@@ -51,9 +51,11 @@ inline void choose(TForm1& w, QListWidget* list, const QStringList& shown) {
     w.FileListBox1Click();
 }
 
-// The Connect dialog filled in and accepted: host, user, password and the local folder.
+// The Connect dialog filled in and accepted: host, user, password and the local folder, in
+// active mode (the scripted server takes only that) unless `passive`.
 inline DialogQueue::Step connectAnswer(const QString& host, const QString& user, const QString& password,
-                                       const QString& localFolder, bool viaTemporaryName = false) {
+                                       const QString& localFolder, bool viaTemporaryName = false,
+                                       bool passive = false) {
   return [=](QDialog& d) {
     auto& c = static_cast<TDlgConnect&>(d);
     c.EditHostName->setText(host);
@@ -61,6 +63,7 @@ inline DialogQueue::Step connectAnswer(const QString& host, const QString& user,
     c.EditPassword->setText(password);
     c.DirectoryEdit1->setText(localFolder);
     c.CheckTempUpload->setChecked(viaTemporaryName);
+    c.cbPassive->setChecked(passive);
     return int(QDialog::Accepted);
   };
 }

@@ -2,10 +2,13 @@
 // passwords that never reach either file in clear.
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -33,6 +36,7 @@ private slots:
   void noPasswordInClearAfterAnyCommand();
   void folderHintFollowsTheText();
   void refusedWriteShowsTheFileName();
+  void veryLongProfileNameStaysOnTheScreen();
 
 private:
   std::unique_ptr<QTemporaryDir> m_dir;
@@ -80,7 +84,8 @@ void ConnectDialogTest::startsFromTheLastConnection() {
     fill(*d, "home", "127.0.0.1:2121", "me", "pw", "/tmp");
   }  // destroyed: writes the last connection
   TIniFile ini(last());
-  QCOMPARE(ini.ReadSection("Connect"), (QStringList{"Profile", "Host", "UserID", "Password", "Directory"}));
+  // The documented keys in their order; a new profile's passive mode follows them.
+  QCOMPARE(ini.ReadSection("Connect"), (QStringList{"Profile", "Host", "UserID", "Password", "Directory", "Passive"}));
   auto again = dialog();
   QCOMPARE(fields(*again), (QStringList{"home", "127.0.0.1:2121", "me", "pw", "/tmp"}));
 }
@@ -96,7 +101,7 @@ void ConnectDialogTest::savingTwiceKeepsOneProfile() {
   QCOMPARE(listed(*d), (QStringList{"Alpha", "work"}));
   TIniFile ini(profiles());
   QCOMPARE(ini.ReadSections(), (QStringList{"work", "Alpha"}));
-  QCOMPARE(ini.ReadSection("work"), (QStringList{"Host", "UserID", "Password", "Directory"}));
+  QCOMPARE(ini.ReadSection("work"), (QStringList{"Host", "UserID", "Password", "Directory", "Passive"}));
   QCOMPARE(ini.ReadString("work", "Host", ""), QStringLiteral("h2"));
   QCOMPARE(store().unprotect(ini.ReadString("work", "Password", "")), QStringLiteral("p2"));
   QCOMPARE(ini.ReadString("Alpha", "Password", "?"), QString());  // an empty password stays empty
@@ -232,6 +237,27 @@ void ConnectDialogTest::refusedWriteShowsTheFileName() {
   QTest::mouseClick(d->btnSave, Qt::LeftButton);
   d.reset();
   QCOMPARE(m_ui->texts("error"), (QStringList{"Unable to write to " + profiles(), "Unable to write to " + last()}));
+}
+
+void ConnectDialogTest::veryLongProfileNameStaysOnTheScreen() {
+  const QByteArray name(3000, 'L');
+  QVERIFY(writeFileBytes(profiles(), "[" + name + "]\r\nHost=long\r\n[short]\r\nHost=s\r\n"));
+  QVERIFY(writeFileBytes(last(), "[Connect]\r\nProfile=" + name + "\r\n"));
+  auto d = dialog();
+  d->show();
+  QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+  const QRect screen = d->screen()->availableGeometry();
+  QVERIFY2(screen.contains(d->frameGeometry()),
+           qPrintable(QStringLiteral("%1 x %2 at %3,%4").arg(d->width()).arg(d->height()).arg(d->x()).arg(d->y())));
+  for (QWidget* button :
+       {static_cast<QWidget*>(d->OKBtn), static_cast<QWidget*>(d->CancelBtn), static_cast<QWidget*>(d->btnSave)})
+    QVERIFY(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  // The list opened from the keyboard fits on the screen too, the long name shortened.
+  QTest::keyClick(d->CBProfile, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(d->CBProfile->view()->isVisible());
+  QVERIFY(screen.contains(d->CBProfile->view()->window()->frameGeometry()));
+  QVERIFY(d->CBProfile->view()->visualRect(d->CBProfile->model()->index(0, 0)).width() <= screen.width());
+  QTest::keyClick(d->CBProfile->view(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(ConnectDialogTest)

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -20,6 +21,8 @@ class ConnectionOptionsTest : public QObject {
 private slots:
   void optionsTravelWithProfilesAndTheLastConnection();
   void profileWithoutTheKeysIsActiveAndPlain();
+  void optionsOfSavedAndNewProfiles_data();
+  void optionsOfSavedAndNewProfiles();
   void meterFigures_data();
   void meterFigures();
 
@@ -42,7 +45,6 @@ void ConnectionOptionsTest::optionsTravelWithProfilesAndTheLastConnection() {
     d->btnSaveClick();
     QCOMPARE(TIniFile(app() + "ftpcon.ini").ReadString("secure", "Encryption", ""), QString("Required"));
     d->btnNewClick();
-    QVERIFY(!d->passive());
     QCOMPARE(d->encryption(), FtpEncryption::None);
     d->CBProfile->setEditText("secure");
     d->CBProfileClick();
@@ -67,6 +69,46 @@ void ConnectionOptionsTest::profileWithoutTheKeysIsActiveAndPlain() {
     QVERIFY(!d->passive());
     QCOMPARE(d->encryption(), FtpEncryption::None);
   }
+}
+
+void ConnectionOptionsTest::optionsOfSavedAndNewProfiles_data() {
+  QTest::addColumn<QByteArray>("keys");  // profile "p" in ftpcon.ini; empty: a new profile (New)
+  QTest::addColumn<bool>("passive");
+  QTest::addColumn<bool>("temporaryName");
+  QTest::newRow("saved before the options") << QByteArray("Host=h\r\n") << false << true;
+  QTest::newRow("stored the old choices") << QByteArray("Host=h\r\nPassive=0\r\nTempUpload=0\r\n") << false << false;
+  QTest::newRow("stored passive, no temporary name")
+      << QByteArray("Host=h\r\nPassive=1\r\nTempUpload=0\r\n") << true << false;
+  QTest::newRow("new profile") << QByteArray() << true << true;
+}
+
+void ConnectionOptionsTest::optionsOfSavedAndNewProfiles() {
+  QFETCH(QByteArray, keys);
+  QFETCH(bool, passive);
+  QFETCH(bool, temporaryName);
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  QVERIFY(writeFileBytes(folder + "ftpcon.ini", "[p]\r\n" + keys));
+  TDlgConnect d(folder, nullptr, PasswordStore(dir.filePath("config/password.key")));
+  // The first start (no last connection) shows a new profile.
+  QVERIFY(d.passive());
+  QVERIFY(d.CheckTempUpload->isChecked());
+  if (keys.isEmpty()) {
+    d.btnNewClick();
+  } else {
+    d.CBProfile->setEditText("p");
+    d.CBProfileClick();
+  }
+  QCOMPARE(d.passive(), passive);
+  QCOMPARE(d.CheckTempUpload->isChecked(), temporaryName);
+  // Saved under another name and read back, the choices are the same.
+  d.CBProfile->setEditText("copy");
+  d.btnSaveClick();
+  d.cbPassive->setChecked(!passive);
+  d.CheckTempUpload->setChecked(!temporaryName);
+  d.CBProfileClick();
+  QCOMPARE(d.passive(), passive);
+  QCOMPARE(d.CheckTempUpload->isChecked(), temporaryName);
 }
 
 void ConnectionOptionsTest::meterFigures_data() {

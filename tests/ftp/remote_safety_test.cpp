@@ -43,7 +43,6 @@ private slots:
   void openLocalFolderStaysMarked();
   void specialFilesAreNotOffered();
   void windowsOpenCentred();
-  void temporaryNameOptionIsAProfileKey();
   void uploadUnderATemporaryName();
   void disconnectDuringUploadSaysWhatHappened();
   void largeListingSorted();
@@ -203,26 +202,6 @@ void RemoteSafetyTest::windowsOpenCentred() {
   QVERIFY2((w().frameGeometry().center() - screen.center()).manhattanLength() <= 2,
            qPrintable(QStringLiteral("%1,%2").arg(w().x()).arg(w().y())));
   QVERIFY((dialogCentre - screen.center()).manhattanLength() <= 2);
-}
-
-void RemoteSafetyTest::temporaryNameOptionIsAProfileKey() {
-  const QString app = m_local->filePath("app/");
-  QVERIFY(writeFileBytes(app + "ftpcon.ini", "[old]\r\nHost=h\r\n"));
-  TDlgConnect dialog(app);
-  // A profile from before the option has it off.
-  dialog.CBProfile->setEditText("old");
-  dialog.CheckTempUpload->setChecked(true);
-  dialog.CBProfileClick();
-  QVERIFY(!dialog.CheckTempUpload->isChecked());
-  dialog.CBProfile->setEditText("safe");
-  dialog.CheckTempUpload->setChecked(true);
-  dialog.btnSaveClick();
-  QVERIFY(TIniFile(app + "ftpcon.ini").ReadBool("safe", "TempUpload", false));
-  dialog.btnNewClick();
-  QVERIFY(!dialog.CheckTempUpload->isChecked());
-  dialog.CBProfile->setEditText("safe");
-  dialog.CBProfileClick();
-  QVERIFY(dialog.CheckTempUpload->isChecked());
 }
 
 void RemoteSafetyTest::uploadUnderATemporaryName() {

@@ -1,5 +1,6 @@
 #include "tests/support/FtpTestServers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 // ---------------------------------------------------------------- RealFtpServer
 
@@ -240,16 +242,31 @@ void ScriptedFtpServer::send(Session& session, const QByteArray& bytes, int dela
 }
 
 void ScriptedFtpServer::sendData(Session& session, const QByteArray& bytes, bool reset) {
-  QTcpSocket data;
-  data.connectToHost(session.dataAddress, session.dataPort);
-  if (!data.waitForConnected(5000)) return;
-  data.write(bytes);
-  data.waitForBytesWritten(5000);
-  if (reset) {
-    data.abort();
+  std::unique_ptr<QTcpSocket> data;
+  if (session.passiveListener) {
+    // The client connects after the EPSV reply, from this same thread: its events run while
+    // the connection is awaited.
+    QElapsedTimer waited;
+    waited.start();
+    // (The events may accept the connection too: then it is pending, not waiting.)
+    QTcpServer* listener = session.passiveListener;
+    while (!listener->hasPendingConnections() && !listener->waitForNewConnection(10) && waited.elapsed() < 5000)
+      QCoreApplication::processEvents();
+    data.reset(session.passiveListener->nextPendingConnection());
+    if (!data) return;
+    data->setParent(nullptr);
   } else {
-    data.disconnectFromHost();
-    if (data.state() != QAbstractSocket::UnconnectedState) data.waitForDisconnected(5000);
+    data = std::make_unique<QTcpSocket>();
+    data->connectToHost(session.dataAddress, session.dataPort);
+    if (!data->waitForConnected(5000)) return;
+  }
+  data->write(bytes);
+  data->waitForBytesWritten(5000);
+  if (reset) {
+    data->abort();
+  } else {
+    data->disconnectFromHost();
+    if (data->state() != QAbstractSocket::UnconnectedState) data->waitForDisconnected(5000);
   }
 }
 
@@ -276,6 +293,13 @@ void ScriptedFtpServer::defaultHandler(Session& session, const QByteArray& line)
       session.dataPort = quint16(n[4].toUInt() * 256 + n[5].toUInt());
     }
     send(session, "200 PORT ok\r\n");
+  } else if (word == "EPSV") {
+    if (!session.passiveListener) {
+      session.passiveListener = new QTcpServer(this);
+      session.passiveListener->listen(QHostAddress::LocalHost, 0);
+    }
+    send(session, "229 Entering Extended Passive Mode (|||" +
+                      QByteArray::number(session.passiveListener->serverPort()) + "|)\r\n");
   } else if (word == "LIST") {
     send(session, "150 here it comes\r\n");
     if (dropListingAfter >= 0) {

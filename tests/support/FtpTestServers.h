@@ -94,8 +94,9 @@ public:
     QTcpSocket* control = nullptr;
     QHostAddress dataAddress;
     quint16 dataPort = 0;
-    QStringList received;             // every command line, in order
-    QList<QByteArray> receivedBytes;  // the same lines as the bytes that came
+    QTcpServer* passiveListener = nullptr;  // after EPSV: where the client opens the data connection
+    QStringList received;                   // every command line, in order
+    QList<QByteArray> receivedBytes;        // the same lines as the bytes that came
   };
   using Handler = std::function<void(ScriptedFtpServer& server, Session& session, const QByteArray& line)>;
 
@@ -110,8 +111,8 @@ public:
   QByteArray greeting = "220 scripted server ready\r\n";
   // Runs when a client connects, in place of sending `greeting`.
   std::function<void(ScriptedFtpServer& server, Session& session)> onConnect;
-  // Handles every line; the default answers USER/PASS/SYST/PWD/CWD/PORT/QUIT sensibly and
-  // runs `listing` for LIST.
+  // Handles every line; the default answers USER/PASS/SYST/PWD/CWD/PORT/EPSV/QUIT sensibly
+  // and runs `listing` for LIST.
   Handler handler;
   // Per-command replies that replace the default (key: the command word in capitals).
   QMap<QByteArray, QByteArray> replies;
@@ -122,7 +123,8 @@ public:
 
   // The default behaviour, usable from a custom handler.
   void defaultHandler(Session& session, const QByteArray& line);
-  // Opens the data connection to the PORT address, writes `bytes` and closes it.
+  // Opens the data connection to the PORT address (after EPSV: takes the client's), writes
+  // `bytes` and closes it.
   void sendData(Session& session, const QByteArray& bytes, bool reset = false);
   // Writes bytes on the control connection now, or after `delayMs`.
   void send(Session& session, const QByteArray& bytes, int delayMs = 0);

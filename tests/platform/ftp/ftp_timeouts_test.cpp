@@ -102,8 +102,9 @@ void FtpTimeoutsTest::quietDataConnectionTimesOut() {
   QList<FtpOperation> failures;
   connect(&client, &FtpClient::failure, [&](FtpOperation kind) { failures << kind; });
   QSignalSpy ended(&client, &FtpClient::disconnected);
+  // How far it got: a stall after data is no connection that never came.
   QCOMPARE(errorOf([&] { client.download("page.html", target); }),
-           QStringLiteral("Timed out waiting for the data connection"));
+           QStringLiteral("Transfer stopped: no data for 0.6 s (1000 bytes)"));
   QCOMPARE(failures, QList<FtpOperation>{FtpOperation::Download});
   // The local file is as it was and nothing half-written lies beside it.
   QCOMPARE(readFileBytes(target), QByteArray("the old page"));

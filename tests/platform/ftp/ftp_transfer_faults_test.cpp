@@ -123,8 +123,8 @@ class FtpTransferFaultsTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase();
-  void downloadShorterThanItsKnownSize_data();
-  void downloadShorterThanItsKnownSize();
+  void downloadOfAnotherLengthThanKnown_data();
+  void downloadOfAnotherLengthThanKnown();
   void fullDiskKeepsTheOldFile();
   void failedUploadIsAbortedOnTheServer_data();
   void failedUploadIsAbortedOnTheServer();
@@ -141,34 +141,47 @@ private:
 
 void FtpTransferFaultsTest::initTestCase() { QVERIFY2(m_real.start(), qPrintable(m_real.error())); }
 
-void FtpTransferFaultsTest::downloadShorterThanItsKnownSize_data() {
+void FtpTransferFaultsTest::downloadOfAnotherLengthThanKnown_data() {
   QTest::addColumn<QByteArray>("preliminary");
   QTest::addColumn<QByteArray>("sizeReply");
   QTest::addColumn<QByteArray>("finalReply");
+  QTest::addColumn<qint64>("listed");  // the size the listing showed (-1: none)
   QTest::addColumn<int>("sent");
   QTest::addColumn<QString>("error");
   QTest::addColumn<qint64>("total");  // the total of the last progress event
   const QByteArray noSize = "502 not implemented\r\n";
-  QTest::newRow("count in the 150 reply")
-      << QByteArray("150 Opening f.bin (400000 bytes)\r\n") << noSize << QByteArray("226 done\r\n") << 200000
-      << "Download incomplete: 200000 of 400000 bytes received" << qint64(400000);
-  QTest::newRow("count from SIZE") << QByteArray("150 File status okay.\r\n") << QByteArray("213 400000\r\n")
-                                   << QByteArray("226 done\r\n") << 200000
-                                   << "Download incomplete: 200000 of 400000 bytes received" << qint64(400000);
-  QTest::newRow("count in the lines after")
-      << QByteArray("150 File status okay.\r\n") << noSize << QByteArray("226-Sent 400000 bytes\r\n226 done\r\n")
-      << 200000 << "Download incomplete: 200000 of 400000 bytes received" << qint64(0);
+  const QByteArray plain = "150 File status okay.\r\n";
+  const QByteArray done = "226 done\r\n";
+  const QString shortOf400000 = "Download incomplete: 200000 of 400000 bytes received";
+  QTest::newRow("count in the 150 reply") << QByteArray("150 Opening f.bin (400000 bytes)\r\n") << noSize << done
+                                          << qint64(-1) << 200000 << shortOf400000 << qint64(400000);
+  QTest::newRow("count from SIZE") << plain << QByteArray("213 400000\r\n") << done << qint64(-1) << 200000
+                                   << shortOf400000 << qint64(400000);
+  QTest::newRow("count in the lines after") << plain << noSize << QByteArray("226-Sent 400000 bytes\r\n226 done\r\n")
+                                            << qint64(-1) << 200000 << shortOf400000 << qint64(0);
   QTest::newRow("whole file, total from SIZE")
-      << QByteArray("150 File status okay.\r\n") << QByteArray("213 200000\r\n") << QByteArray("226 done\r\n") << 200000
-      << "" << qint64(200000);
-  QTest::newRow("no count anywhere") << QByteArray("150 File status okay.\r\n") << noSize << QByteArray("226 done\r\n")
-                                     << 200000 << "" << qint64(0);
+      << plain << QByteArray("213 200000\r\n") << done << qint64(-1) << 200000 << "" << qint64(200000);
+  QTest::newRow("no count anywhere") << plain << noSize << done << qint64(-1) << 200000 << "" << qint64(0);
+  QTest::newRow("only the listing's count") << plain << noSize << done << qint64(400000) << 200000
+                                            << shortOf400000 + " (the size the listing showed)" << qint64(400000);
+  QTest::newRow("SIZE before the listing")
+      << plain << QByteArray("213 200000\r\n") << done << qint64(400000) << 200000 << "" << qint64(200000);
+  QTest::newRow("longer than SIZE") << plain << QByteArray("213 100000\r\n") << done << qint64(-1) << 200000
+                                    << "Download longer than announced: 200000 bytes received, 100000 expected"
+                                    << qint64(100000);
+  QTest::newRow("longer than the listing")
+      << plain << noSize << done << qint64(100000) << 200000
+      << "Download longer than announced: 200000 bytes received, 100000 expected (the size the listing showed)"
+      << qint64(100000);
+  QTest::newRow("empty file as SIZE said, listing wrong")
+      << plain << QByteArray("213 0\r\n") << done << qint64(100) << 0 << "" << qint64(0);
 }
 
-void FtpTransferFaultsTest::downloadShorterThanItsKnownSize() {
+void FtpTransferFaultsTest::downloadOfAnotherLengthThanKnown() {
   QFETCH(QByteArray, preliminary);
   QFETCH(QByteArray, sizeReply);
   QFETCH(QByteArray, finalReply);
+  QFETCH(qint64, listed);
   QFETCH(int, sent);
   QFETCH(QString, error);
   QFETCH(qint64, total);
@@ -188,11 +201,13 @@ void FtpTransferFaultsTest::downloadShorterThanItsKnownSize() {
   QSignalSpy progress(&client, &FtpClient::packetReceived);
   QSignalSpy done(&client, &FtpClient::success);
   connectTo(client, server.hostAndPort());
-  QCOMPARE(errorOf([&] { client.download("f.bin", target); }), error);
+  QCOMPARE(errorOf([&] { client.download("f.bin", target, listed); }), error);
   QCOMPARE(readFileBytes(target), error.isEmpty() ? QByteArray(sent, 'n') : QByteArray("the old file"));
   QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.bin"});
-  QVERIFY(!progress.isEmpty());
-  QCOMPARE(progress.last().at(1).toLongLong(), total);
+  if (sent > 0) {
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(1).toLongLong(), total);
+  }
   const bool downloadSucceeded = std::any_of(done.begin(), done.end(), [](const QList<QVariant>& args) {
     return args.first().value<FtpOperation>() == FtpOperation::Download;
   });
