@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
       QIcon::fromTheme(QStringLiteral("org.orvane.Orvane"), QIcon(QStringLiteral(":/icons/orvane-logo.svg"))));
   TForm1 window;
   const QStringList args = QApplication::arguments();
-  if (args.size() > 1) window.setCommandLineFile(args.at(1));
-  attachDesktopHabits(window);
+  // The command line's file is opened after the recovery offer (see attachDesktopHabits).
+  attachDesktopHabits(window, args.size() > 1 ? args.at(1) : QString());
   onTerminationRequest([&window] { window.close(); });
   window.showMaximized();
   if (!window.Places.settingsWritable)
