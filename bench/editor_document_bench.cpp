@@ -1,4 +1,4 @@
-// The editor control on a large document: open, scroll, save, html2 at the caret and a
+// The editor control on a large document: open, scroll, save, reload, html2 at the caret and a
 // replace of one letter by two at every match. Run: build/editor_document_bench
 #include <benchmark/benchmark.h>
 
@@ -76,6 +76,42 @@ void BM_Save(benchmark::State& state) {
   for (auto _ : state) memo->saveToFile(out);
 }
 BENCHMARK(BM_Save)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reload of the 50 MB document after another program changed it, as one undo step.
+// Arg 0: one line changed in the middle; arg 1: every byte different (the whole text
+// replaced). Beside it, the plain open of the same file.
+void BM_Reload(benchmark::State& state) {
+  const QString path = makeDocument(QStringLiteral("doc50.html"), qint64(50) << 20);
+  const QString changed = g_dir->filePath(QStringLiteral("changed%1.html").arg(state.range(0)));
+  QFile::remove(changed);
+  QFile::copy(path, changed);
+  {
+    QFile file(changed);
+    file.open(QIODevice::ReadWrite);
+    QByteArray all = file.readAll();
+    if (state.range(0) == 0)
+      all.replace(all.size() / 2, 4, "<HR>");
+    else
+      all.fill('x');
+    file.seek(0);
+    file.write(all);
+  }
+  auto memo = shownMemo();
+  long rss = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    memo->loadFromFile(path);
+    QApplication::processEvents();
+    const long before = rssKiB();
+    state.ResumeTiming();
+    memo->reloadFromFile(changed);
+    state.PauseTiming();
+    rss = rssKiB() - before;
+    state.ResumeTiming();
+  }
+  state.counters["rss_growth_MiB"] = double(rss) / 1024.0;
+}
+BENCHMARK(BM_Reload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Html2AtCaret(benchmark::State& state) {
   const QString path = makeDocument(QStringLiteral("doc%1.html").arg(state.range(1)), state.range(1) << 20);

@@ -25,9 +25,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("org.orvane.Orvane"), QIcon(QStringLiteral(":/icons/orvane-logo.svg"))));
   TForm1 window;
-  window.setCommandLineFile(request.file);
   takeHandedFiles(window, channel);
-  attachDesktopHabits(window);
+  // The command line's file is opened after the recovery offer (see attachDesktopHabits).
+  attachDesktopHabits(window, request.file);
   onTerminationRequest([&window] { window.close(); });
   window.showMaximized();
   if (!window.Places.settingsWritable)

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -65,6 +66,18 @@ Answer QtUiServices::askYesNo(const QString& text) {
   const auto button =
       QMessageBox::question(dialogParent(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+int QtUiServices::askWithButtons(const QString& text, const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::NoButton, dialogParent());
+  QList<QAbstractButton*> added;
+  for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
+  if (added.isEmpty()) return -1;
+  box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+  box.setEscapeButton(added.last());
+  box.exec();
+  const qsizetype chosen = added.indexOf(box.clickedButton());
+  return int(chosen < 0 ? added.size() - 1 : chosen);
 }
 
 std::optional<QString> QtUiServices::inputText(const QString& caption, const QString& prompt, const QString& value) {

@@ -12,6 +12,7 @@ public:
   void showWarning(const QString& text) override;
   Answer askYesNoCancel(const QString& text) override;
   Answer askYesNo(const QString& text) override;
+  int askWithButtons(const QString& text, const QStringList& buttons) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
   std::optional<FileChoice> openFile(const FileDialogSpec& spec) override;
   std::optional<FileChoice> saveFile(const FileDialogSpec& spec) override;

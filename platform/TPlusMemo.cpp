@@ -17,12 +17,14 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
 #include "platform/Highlighters.h"
 #include "platform/HtmlLexer.h"
+#include "platform/NameBytes.h"
 #include "platform/NamedFiles.h"
 
 namespace platform {
@@ -421,6 +423,8 @@ void TPlusMemo::redo() {
 
 void TPlusMemo::setBytes(const QByteArray& data) {
   closeUserAction();
+  // Wrapping a large text as it goes in would lay it all out at once (see WrapLimitBytes).
+  if (data.size() > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
   SendScintilla(SCI_BEGINUNDOACTION);
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(data.size()), data.constData());
@@ -437,11 +441,60 @@ void TPlusMemo::clearText() {
   applyWrapPolicy();
 }
 
+namespace {
+
+// Opens `path` by its own bytes (its name need not be UTF-8).
+void openForLoading(QFile& file, const QString& path) {
+  if (!openNamedFileForReading(file, path)) throw AppError::cannotOpen(path);
+  if (file.size() > TPlusMemo::MaxDocumentBytes)
+    throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).")
+                       .arg(visibleName(path)));
+}
+
+// Bytes equal at the start of both; compared a block at a time with memcmp first.
+qsizetype commonPrefixLength(const char* a, const char* b, qsizetype length) {
+  constexpr qsizetype kBlock = 4096;
+  qsizetype at = 0;
+  while (at + kBlock <= length && std::memcmp(a + at, b + at, kBlock) == 0) at += kBlock;
+  while (at < length && a[at] == b[at]) ++at;
+  return at;
+}
+
+// Bytes equal at the end of both, looking back at most `limit` bytes.
+qsizetype commonSuffixLength(const char* aEnd, const char* bEnd, qsizetype limit) {
+  constexpr qsizetype kBlock = 4096;
+  qsizetype n = 0;
+  while (n + kBlock <= limit && std::memcmp(aEnd - n - kBlock, bEnd - n - kBlock, kBlock) == 0) n += kBlock;
+  while (n < limit && aEnd[-n - 1] == bEnd[-n - 1]) ++n;
+  return n;
+}
+
+}  // namespace
+
+void TPlusMemo::reloadFromFile(const QString& path) {
+  QFile file;
+  openForLoading(file, path);
+  const QByteArray fresh = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw AppError::cannotOpen(path);
+  closeUserAction();
+  const qsizetype oldLength = textLength();
+  const char* old = characterPointer();
+  const qsizetype prefix = commonPrefixLength(old, fresh.constData(), qMin(oldLength, fresh.size()));
+  const qsizetype suffix =
+      commonSuffixLength(old + oldLength, fresh.constData() + fresh.size(), qMin(oldLength, fresh.size()) - prefix);
+  if (fresh.size() > WrapLimitBytes) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  SendScintilla(SCI_BEGINUNDOACTION);
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(prefix), static_cast<long>(oldLength - suffix));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(fresh.size() - prefix - suffix), fresh.constData() + prefix);
+  SendScintilla(SCI_ENDUNDOACTION);
+  detectLineEnd();
+  applyWrapPolicy();
+  emit fileLoaded(path);
+}
+
 void TPlusMemo::loadFromFile(const QString& path) {
   QFile file;
-  if (!openNamedFileForReading(file, path)) throw AppError::cannotOpen(path);
-  if (file.size() > MaxDocumentBytes)
-    throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(path));
+  openForLoading(file, path);
   closeUserAction();
   // Loading is not something to undo, and recording it would double the memory.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0L);

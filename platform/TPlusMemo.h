@@ -76,6 +76,10 @@ public:
   // "Cannot open file %s" when the file cannot be read or is larger than MaxDocumentBytes;
   // the text is then unchanged.
   void loadFromFile(const QString& path);
+  // Replaces the whole text with the file's bytes as one undoable change (the file changed
+  // on disk and the user chose to take it); only the part that differs is replaced, so a
+  // large file with a small change costs little. Raises as loadFromFile.
+  void reloadFromFile(const QString& path);
   // Writes the whole text to `path` (see writeDocumentFile: a complete write or none).
   // Raises "Cannot create file %s"; the old file then keeps its contents.
   void saveToFile(const QString& path) const;

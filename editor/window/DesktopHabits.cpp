@@ -15,14 +15,23 @@ namespace orvane {
 
 using namespace ::platform;
 
-void attachDesktopHabits(TForm1& form) {
+void attachDesktopHabits(TForm1& form, const QString& commandLineFile) {
   assignMenuKeys(form);
   new DocumentStatusMarks(&form);
   new DiskWatch(&form);
   new ExternalFileDrops(&form);
   new RecentFiles(&form);
   auto* recovery = new CrashRecovery(&form);
-  QTimer::singleShot(0, recovery, [recovery] { runGuarded([recovery] { recovery->offerRestore(); }); });
+  QTimer::singleShot(0, recovery, [&form, recovery, commandLineFile] {
+    restoreThenOpenCommandLineFile(form, *recovery, commandLineFile);
+  });
+}
+
+void restoreThenOpenCommandLineFile(TForm1& form, CrashRecovery& recovery, const QString& commandLineFile) {
+  runGuarded([&recovery] { recovery.offerRestore(); });
+  if (commandLineFile.isEmpty()) return;
+  form.setCommandLineFile(commandLineFile);
+  runGuarded([&form] { form.FormShow(); });
 }
 
 }  // namespace orvane

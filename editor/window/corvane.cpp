@@ -564,6 +564,7 @@ void TForm1::writeActiveFile(const QString& path) { ActiveMemo->saveToFile(path)
 bool TForm1::SaveActiveFile() {
   const QString path = ActiveEdit->text();
   if (path.isEmpty() || fileNamePart(path) == kUntitled) return SaveActiveFileAs();
+  if (beforeSaveOverFile && !beforeSaveOverFile(activeSlotIndex(), path)) return false;
   writeActiveFile(path);
   ActiveMemo->setModifiedFlag(false);
   sbSave->setEnabled(false);

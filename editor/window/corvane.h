@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "editor/window/Workspace.h"
@@ -99,6 +100,9 @@ public:
   // Both tell whether the document was written (false: the dialog was cancelled or the
   // overwrite declined).
   bool SaveActiveFile();
+  // Asked before Save writes a document over its own file (slot index, path); false stops
+  // the save. The disk watch sets it to catch files changed by other programs meanwhile.
+  std::function<bool(int, const QString&)> beforeSaveOverFile;
   bool SaveActiveFileAs();
   void CloseActiveFile();
   int NumberTabsVisible() const;

@@ -17,6 +17,8 @@ void FakeUi::reset() {
   shown.clear();
   beeps = 0;
   answers.clear();
+  buttonChoices.clear();
+  lastButtons.clear();
   openChoices.clear();
   saveChoices.clear();
   directories.clear();
@@ -32,6 +34,16 @@ Answer FakeUi::askYesNoCancel(const QString& text) {
 Answer FakeUi::askYesNo(const QString& text) {
   shown.append({"confirm", text});
   return answers.isEmpty() ? Answer::No : answers.dequeue();
+}
+
+int FakeUi::askWithButtons(const QString& text, const QStringList& buttons) {
+  shown.append({"buttons", text});
+  lastButtons = buttons;
+  if (buttonChoices.isEmpty()) return int(buttons.size()) - 1;
+  const QString chosen = buttonChoices.dequeue();
+  const int index = int(buttons.indexOf(chosen));
+  if (index < 0) qWarning("no button %s among %s", qPrintable(chosen), qPrintable(buttons.join(", ")));
+  return index < 0 ? int(buttons.size()) - 1 : index;
 }
 
 std::optional<QString> FakeUi::inputText(const QString& caption, const QString& prompt, const QString& value) {

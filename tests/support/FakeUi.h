@@ -17,7 +17,8 @@ public:
   ~FakeUi() override;
 
   struct Shown {
-    QString kind;  // "message", "error", "warning", "question", "confirm", "input", "open", "save", "dir", "color"
+    QString kind;  // "message", "error", "warning", "question", "confirm", "buttons", "input", "open", "save", "dir",
+                   // "color"
     QString text;
   };
 
@@ -27,6 +28,9 @@ public:
 
   // Answers, taken in order; an empty queue answers Cancel / nothing.
   QQueue<Answer> answers;
+  // Buttons chosen in askWithButtons, by caption; an empty queue chooses the last button.
+  QQueue<QString> buttonChoices;
+  QStringList lastButtons;
   QQueue<std::optional<FileChoice>> openChoices;
   QQueue<std::optional<FileChoice>> saveChoices;
   QQueue<std::optional<QString>> directories;
@@ -47,6 +51,7 @@ public:
   void showWarning(const QString& text) override { shown.append({"warning", text}); }
   Answer askYesNoCancel(const QString& text) override;
   Answer askYesNo(const QString& text) override;
+  int askWithButtons(const QString& text, const QStringList& buttons) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
   std::optional<FileChoice> openFile(const FileDialogSpec& spec) override;
   std::optional<FileChoice> saveFile(const FileDialogSpec& spec) override;
