@@ -447,8 +447,8 @@ namespace {
 void openForLoading(QFile& file, const QString& path) {
   if (!openNamedFileForReading(file, path)) throw AppError::cannotOpen(path);
   if (file.size() > TPlusMemo::MaxDocumentBytes)
-    throw AppError(QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).")
-                       .arg(visibleName(path)));
+    throw AppError(
+        QStringLiteral("Cannot open file %1: it is larger than the editor can hold (2 GiB).").arg(visibleName(path)));
 }
 
 // Bytes equal at the start of both; compared a block at a time with memcmp first.

@@ -9,8 +9,8 @@
 
 #include "editor/window/corvane.h"
 #include "platform/AppError.h"
-#include "platform/NamedFiles.h"
 #include "platform/NameBytes.h"
+#include "platform/NamedFiles.h"
 #include "platform/UiServices.h"
 
 namespace orvane {
