@@ -127,7 +127,9 @@ std::unique_ptr<QProcess> SingleInstanceTest::startProgram(const QString& progra
 }
 
 bool SingleInstanceTest::madeAWindow(const QProcess& process) const {
-  return QFile::exists(m_environment.filePath("state/orvane/recovery/run-%1.lock").arg(process.processId()));
+  // Each run's lock is "run-<pid>-<random part>.lock".
+  const QDir recovery(m_environment.filePath("state/orvane/recovery"));
+  return !recovery.entryList({QStringLiteral("run-%1-*.lock").arg(process.processId())}, QDir::Files).isEmpty();
 }
 
 void SingleInstanceTest::stop(QProcess& process) {

@@ -397,6 +397,8 @@ void TypingHabitsTest::namesThatAreNotUtf8() {
   assignMenuKeys(*m_form);
   m_form->setCommandLineFile(name);
   m_form->show();
+  m_form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(m_form));
   QCOMPARE(m_form->ActiveMemo->bytes(), QByteArray("<P>caf\xE9</P>"));
   QCOMPARE(m_form->pgcEdit->tabText(m_form->activeSlotIndex()), QStringLiteral("caf\\xE9.html"));
   QCOMPARE(m_ui->texts("error"), QStringList());
