@@ -22,6 +22,7 @@
 #include "platform/PasswordStore.h"
 #include "platform/TIniFile.h"
 #include "tests/ftp/FtpWindowProbes.h"
+#include "tests/ftp/FtpWindowRig.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
@@ -49,75 +50,47 @@ private slots:
   void unreadablePasswordIsKept();
 
 private:
-  TForm1& w() { return *m_window; }
-  QString local() const { return m_local->filePath("here"); }
+  TForm1& w() { return *m_rig.window; }
+  QString local() const { return m_rig.local(); }
   void connectTo(const QString& host, bool viaTemporaryName = false);
 
-  RealFtpServer m_server;
-  QTemporaryDir m_config;
-  std::unique_ptr<QTemporaryDir> m_local;
-  std::unique_ptr<FakeUi> m_ui;
-  std::unique_ptr<DialogQueue> m_dialogs;
-  std::unique_ptr<TForm1> m_window;
-  QStringList m_sent;
+  FtpWindowRig m_rig;
 };
 
-void RemoteSafetyTest::initTestCase() {
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-  QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-}
+void RemoteSafetyTest::initTestCase() { QVERIFY2(m_rig.start(), qPrintable(m_rig.server.error())); }
 
-void RemoteSafetyTest::init() {
-  QDir(m_server.root()).removeRecursively();
-  QVERIFY(QDir().mkpath(m_server.root()));
-  m_local = std::make_unique<QTemporaryDir>();
-  QVERIFY(QDir().mkpath(local()));
-  m_ui = std::make_unique<FakeUi>();
-  m_dialogs = std::make_unique<DialogQueue>();
-  m_window = std::make_unique<TForm1>(m_local->filePath("app"));
-  w().NMFTP1->setTimeouts({5000, 5000, 5000});
-  m_sent.clear();
-  connect(w().NMFTP1, &FtpClient::status, this, [this](const QString& line) {
-    const QString word = line.section(' ', 0, 0);
-    if (!word.isEmpty() && !word.at(0).isDigit() && word == word.toUpper()) m_sent << line;
-  });
-}
+void RemoteSafetyTest::init() { QVERIFY(m_rig.reset()); }
 
-void RemoteSafetyTest::cleanup() {
-  m_window.reset();
-  m_dialogs.reset();
-  m_ui.reset();
-  m_local.reset();
-}
+void RemoteSafetyTest::cleanup() { m_rig.clear(); }
 
 void RemoteSafetyTest::connectTo(const QString& host, bool viaTemporaryName) {
   const QString folder = local();
-  m_dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder, viaTemporaryName));
+  m_rig.dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder, viaTemporaryName));
   w().BtnConnect->click();
   QVERIFY(w().isConnected());
-  m_sent.clear();
+  m_rig.sent.clear();
 }
 
 void RemoteSafetyTest::leadingBlanksChooseTheirOwnFile() {
-  m_server.addFile("lead.txt", "keep me");
-  m_server.addFile("   lead.txt", "delete me");
-  connectTo(m_server.hostAndPort());
+  m_rig.server.addFile("lead.txt", "keep me");
+  m_rig.server.addFile("   lead.txt", "delete me");
+  connectTo(m_rig.server.hostAndPort());
   QCOMPARE(items(w().LbFileRemote), (QStringList{"   lead.txt", "lead.txt"}));
   selectEntries(w().LbFileRemote, {"   lead.txt"});
   w().LbFileRemoteClick();
-  m_ui->answers.enqueue(Answer::Yes);
+  m_rig.ui->answers.enqueue(Answer::Yes);
   w().btnDeleteRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
-  QVERIFY(m_sent.contains("DELE    lead.txt"));
-  QCOMPARE(readFileBytes(m_server.root() + "/lead.txt"), QByteArray("keep me"));
-  QVERIFY(!QFileInfo::exists(m_server.root() + "/   lead.txt"));
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY(m_rig.sent.contains("DELE    lead.txt"));
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/lead.txt"), QByteArray("keep me"));
+  QVERIFY(!QFileInfo::exists(m_rig.server.root() + "/   lead.txt"));
   QCOMPARE(items(w().LbFileRemote), QStringList{"lead.txt"});
 }
 
 void RemoteSafetyTest::transferButtonsNeedAChoice() {
-  m_server.addFile("a.txt");
+  m_rig.server.addFile("a.txt");
   QVERIFY(writeFileBytes(local() + "/b.txt", "b"));
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   w().btnRefreshLocal->click();
   // A click that chooses a file turns the button on; the Ctrl+click that takes the last
   // choice away turns it off again, instead of leaving a button that does nothing.
@@ -136,8 +109,8 @@ void RemoteSafetyTest::transferButtonsNeedAChoice() {
 }
 
 void RemoteSafetyTest::rootHasNoParentEntry() {
-  m_server.addFolder("pub");
-  connectTo(m_server.hostAndPort());
+  m_rig.server.addFolder("pub");
+  connectTo(m_rig.server.hostAndPort());
   QCOMPARE(w().EditCurrentDir->text(), QStringLiteral("/"));
   QCOMPARE(items(w().LbDirRemote), QStringList{"pub"});
   selectEntries(w().LbDirRemote, {"pub"});
@@ -147,9 +120,9 @@ void RemoteSafetyTest::rootHasNoParentEntry() {
 }
 
 void RemoteSafetyTest::chosenFileShowsSizeAndDate() {
-  m_server.addFile("page.html", QByteArray(1234, 'p'));
-  m_server.addFile("other.html", "o");
-  connectTo(m_server.hostAndPort());
+  m_rig.server.addFile("page.html", QByteArray(1234, 'p'));
+  m_rig.server.addFile("other.html", "o");
+  connectTo(m_rig.server.hostAndPort());
   QListWidgetItem* page = w().LbFileRemote->findItems("page.html", Qt::MatchExactly).value(0);
   QVERIFY(page);
   QVERIFY2(page->toolTip().startsWith("1234 bytes, "), qPrintable(page->toolTip()));
@@ -161,9 +134,9 @@ void RemoteSafetyTest::chosenFileShowsSizeAndDate() {
 }
 
 void RemoteSafetyTest::openLocalFolderStaysMarked() {
-  m_server.addFile("get.txt", "g");
+  m_rig.server.addFile("get.txt", "g");
   QVERIFY(writeFileBytes(local() + "/put.txt", "p"));
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   w().btnRefreshLocal->click();
   auto openEntry = [&] { return w().DirectoryListBox1->item(w().DirectoryListBox1->pathEntryCount() - 1); };
   QVERIFY(openEntry()->font().bold());
@@ -173,7 +146,7 @@ void RemoteSafetyTest::openLocalFolderStaysMarked() {
   selectEntries(w().LbFileRemote, {"get.txt"});
   w().LbFileRemoteClick();
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   // The choice moved to the file list and back, but the open folder is still marked.
   QVERIFY(openEntry()->font().bold());
   QCOMPARE(w().DirectoryListBox1->pathOfItem(w().DirectoryListBox1->pathEntryCount() - 1), local());
@@ -182,7 +155,7 @@ void RemoteSafetyTest::openLocalFolderStaysMarked() {
 void RemoteSafetyTest::specialFilesAreNotOffered() {
   QVERIFY(writeFileBytes(local() + "/plain.txt", "p"));
   QCOMPARE(::mkfifo(QFile::encodeName(local() + "/pipe").constData(), 0600), 0);
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   w().btnRefreshLocal->click();
   QCOMPARE(items(w().FileListBox1), QStringList{"plain.txt"});
 }
@@ -190,7 +163,7 @@ void RemoteSafetyTest::specialFilesAreNotOffered() {
 void RemoteSafetyTest::windowsOpenCentred() {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QPoint dialogCentre;
-  m_dialogs->then([&](QDialog& d) {
+  m_rig.dialogs->then([&](QDialog& d) {
     // The queue answers in place of the modal loop: shown here to place it as exec() would.
     d.show();
     dialogCentre = d.frameGeometry().center();
@@ -198,27 +171,27 @@ void RemoteSafetyTest::windowsOpenCentred() {
     return int(QDialog::Rejected);
   });
   w().show();
-  QTRY_VERIFY(m_dialogs->seen.contains("TDlgConnect"));
+  QTRY_VERIFY(m_rig.dialogs->seen.contains("TDlgConnect"));
   QVERIFY2((w().frameGeometry().center() - screen.center()).manhattanLength() <= 2,
            qPrintable(QStringLiteral("%1,%2").arg(w().x()).arg(w().y())));
   QVERIFY((dialogCentre - screen.center()).manhattanLength() <= 2);
 }
 
 void RemoteSafetyTest::uploadUnderATemporaryName() {
-  m_server.addFile("index.html", "old");
+  m_rig.server.addFile("index.html", "old");
   QVERIFY(writeFileBytes(local() + "/index.html", "new page"));
-  connectTo(m_server.hostAndPort(), true);
+  connectTo(m_rig.server.hostAndPort(), true);
   w().btnRefreshLocal->click();
   selectEntries(w().FileListBox1, {"index.html"});
   w().FileListBox1Click();
   w().BtnXferLocal->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   const QString temporary = FtpClient::temporaryUploadName("index.html");
-  QVERIFY2(m_sent.contains("STOR " + temporary), qPrintable(m_sent.join('|')));
-  QVERIFY(m_sent.contains("RNFR " + temporary));
-  QVERIFY(m_sent.contains("RNTO index.html"));
-  QCOMPARE(readFileBytes(m_server.root() + "/index.html"), QByteArray("new page"));
-  QCOMPARE(QDir(m_server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
+  QVERIFY2(m_rig.sent.contains("STOR " + temporary), qPrintable(m_rig.sent.join('|')));
+  QVERIFY(m_rig.sent.contains("RNFR " + temporary));
+  QVERIFY(m_rig.sent.contains("RNTO index.html"));
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/index.html"), QByteArray("new page"));
+  QCOMPARE(QDir(m_rig.server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"index.html"});
 }
 
 void RemoteSafetyTest::disconnectDuringUploadSaysWhatHappened() {
@@ -270,8 +243,8 @@ void RemoteSafetyTest::largeListingSorted() {
 }
 
 void RemoteSafetyTest::unreadablePasswordIsKept() {
-  const QString app = m_local->filePath("app/");
-  const QString key = m_local->filePath("keys/password.key");
+  const QString app = m_rig.localRoot->filePath("app/");
+  const QString key = m_rig.localRoot->filePath("keys/password.key");
   const PasswordStore store(key);
   const QString stored = store.protect("secret");
   QVERIFY(writeFileBytes(app + "pelftp.ini", ("[Connect]\r\nHost=h\r\nPassword=" + stored + "\r\n").toUtf8()));
@@ -284,8 +257,8 @@ void RemoteSafetyTest::unreadablePasswordIsKept() {
     dialog.CBProfileClick();
     dialog.btnSaveClick();  // saved without typing a password: the stored one stays
     // Said once, with the key's path.
-    QCOMPARE(m_ui->texts("warning").size(), 1);
-    QVERIFY2(m_ui->texts("warning").first().contains(key), qPrintable(m_ui->texts("warning").first()));
+    QCOMPARE(m_rig.ui->texts("warning").size(), 1);
+    QVERIFY2(m_rig.ui->texts("warning").first().contains(key), qPrintable(m_rig.ui->texts("warning").first()));
   }
   QCOMPARE(TIniFile(app + "pelftp.ini").ReadString("Connect", "Password", ""), stored);
   QCOMPARE(TIniFile(app + "ftpcon.ini").ReadString("work", "Password", ""), stored);

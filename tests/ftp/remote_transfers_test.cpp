@@ -16,6 +16,7 @@
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
 #include "tests/ftp/FtpWindowProbes.h"
+#include "tests/ftp/FtpWindowRig.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
@@ -56,40 +57,25 @@ private slots:
   void hostileNamesStayInTheLocalFolder();
 
 private:
-  TForm1& w() { return *m_window; }
-  QString local() const { return m_local->filePath("here"); }
+  TForm1& w() { return *m_rig.window; }
+  QString local() const { return m_rig.local(); }
   // Connects through the dialog with the local panel on local().
   void connectTo(const QString& host, const QString& user = RealFtpServer::User,
                  const QString& password = RealFtpServer::Password);
   // The commands the engine sent, in order (server replies and own lines left out).
   QStringList sentCommands() const;
 
-  RealFtpServer m_server;
-  QTemporaryDir m_config;
-  std::unique_ptr<QTemporaryDir> m_local;
-  std::unique_ptr<FakeUi> m_ui;
-  std::unique_ptr<DialogQueue> m_dialogs;
-  std::unique_ptr<TForm1> m_window;
+  FtpWindowRig m_rig;
   std::unique_ptr<QSignalSpy> m_status;
   // Every line written to the status area since connecting, also those a later packet wiped.
   QStringList m_transcript;
 };
 
-void RemoteTransfersTest::initTestCase() {
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-  QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-}
+void RemoteTransfersTest::initTestCase() { QVERIFY2(m_rig.start(), qPrintable(m_rig.server.error())); }
 
 void RemoteTransfersTest::init() {
   // A fresh server folder for every test.
-  QDir(m_server.root()).removeRecursively();
-  QVERIFY(QDir().mkpath(m_server.root()));
-  m_local = std::make_unique<QTemporaryDir>();
-  QVERIFY(QDir().mkpath(local()));
-  m_ui = std::make_unique<FakeUi>();
-  m_dialogs = std::make_unique<DialogQueue>();
-  m_window = std::make_unique<TForm1>(m_local->filePath("app"));
-  w().NMFTP1->setTimeouts({5000, 5000, 5000});
+  QVERIFY(m_rig.reset());
   m_status = std::make_unique<QSignalSpy>(w().NMFTP1, &FtpClient::status);
   m_transcript.clear();
   connect(w().Memo1, &QPlainTextEdit::textChanged, this, [this] {
@@ -100,16 +86,13 @@ void RemoteTransfersTest::init() {
 
 void RemoteTransfersTest::cleanup() {
   m_status.reset();
-  m_window.reset();
-  m_dialogs.reset();
-  m_ui.reset();
-  m_local.reset();
+  m_rig.clear();
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
 void RemoteTransfersTest::connectTo(const QString& host, const QString& user, const QString& password) {
   const QString folder = local();
-  m_dialogs->then(connectAnswer(host, user, password, folder));
+  m_rig.dialogs->then(connectAnswer(host, user, password, folder));
   w().BtnConnect->click();
   QVERIFY(w().isConnected());
   QCOMPARE(w().localFolder(), local());
@@ -121,19 +104,19 @@ QStringList RemoteTransfersTest::sentCommands() const {
   QStringList commands;
   for (const QList<QVariant>& args : *m_status) {
     const QString line = args.first().toString();
+    if (!isSentCommand(line)) continue;
     const QString word = line.section(' ', 0, 0);
-    if (word.isEmpty() || word.at(0).isDigit() || word != word.toUpper()) continue;
     commands << (word == "PORT" ? word : line);
   }
   return commands;
 }
 
 void RemoteTransfersTest::downloadThreeFilesInListOrder() {
-  m_server.addFile("one.txt", "first");
-  m_server.addFile("two.txt", QByteArray(300000, 'x'));
-  m_server.addFile("three.txt", "third");
+  m_rig.server.addFile("one.txt", "first");
+  m_rig.server.addFile("two.txt", QByteArray(300000, 'x'));
+  m_rig.server.addFile("three.txt", "third");
   QVERIFY(writeFileBytes(local() + "/two.txt", "old local copy"));
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   // The upload button on, to see the download turn it off.
   w().FileListBox1->item(0)->setSelected(true);
   w().FileListBox1Click();
@@ -141,17 +124,17 @@ void RemoteTransfersTest::downloadThreeFilesInListOrder() {
 
   choose(w(), w().LbFileRemote, {"two.txt", "three.txt", "one.txt"});
   QVERIFY(w().btnXferRemote->isEnabled());
-  const int beeps = m_ui->beeps;
+  const int beeps = m_rig.ui->beeps;
   w().btnXferRemote->click();
 
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   // SIZE gives the total (the server's RETR reply holds none) and tells a short file.
   QCOMPARE(sentCommands(), (QStringList{"TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt",
                                         "PORT", "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt"}));
   QCOMPARE(readFileBytes(local() + "/one.txt"), QByteArray("first"));
   QCOMPARE(readFileBytes(local() + "/two.txt"), QByteArray(300000, 'x'));  // overwritten without asking
   QCOMPARE(readFileBytes(local() + "/three.txt"), QByteArray("third"));
-  QCOMPARE(m_ui->beeps - beeps, 1);
+  QCOMPARE(m_rig.ui->beeps - beeps, 1);
   QCOMPARE(items(w().FileListBox1), (QStringList{"one.txt", "three.txt", "two.txt"}));
   QVERIFY(w().FileListBox1->selectedItems().isEmpty());
   QVERIFY(!w().BtnXferLocal->isEnabled());
@@ -165,15 +148,15 @@ void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
   const QByteArray bytes = allByteValues();
   QVERIFY(writeFileBytes(local() + "/bytes.bin", bytes));
   QVERIFY(writeFileBytes(local() + "/a.txt", "a"));
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   w().btnRefreshLocal->click();
   choose(w(), w().FileListBox1, {"bytes.bin", "a.txt"});
   QVERIFY(w().BtnXferLocal->isEnabled());
   w().BtnXferLocal->click();
 
-  QCOMPARE(m_ui->texts("error"), QStringList());
-  QCOMPARE(readFileBytes(m_server.root() + "/bytes.bin"), bytes);
-  QCOMPARE(readFileBytes(m_server.root() + "/a.txt"), QByteArray("a"));
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/bytes.bin"), bytes);
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/a.txt"), QByteArray("a"));
   const QStringList commands = sentCommands();
   QCOMPARE(commands.mid(0, 6), (QStringList{"TYPE I", "PORT", "STOR a.txt", "TYPE I", "PORT", "STOR bytes.bin"}));
   QCOMPARE(commands.mid(6), (QStringList{"PWD", "PORT", "LIST"}));  // the remote list read again
@@ -189,15 +172,15 @@ void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
   QVERIFY(QFile::remove(local() + "/bytes.bin"));
   choose(w(), w().LbFileRemote, {"bytes.bin"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   QCOMPARE(readFileBytes(local() + "/bytes.bin"), bytes);
 }
 
 void RemoteTransfersTest::remoteSelectionRulesAndDisconnect() {
-  m_server.addFolder("pub");
-  m_server.addFile("a.txt");
+  m_rig.server.addFolder("pub");
+  m_rig.server.addFile("a.txt");
   QVERIFY(writeFileBytes(local() + "/l.txt", "l"));
-  connectTo(m_server.hostAndPort());
+  connectTo(m_rig.server.hostAndPort());
   w().btnRefreshLocal->click();
   // A folder, then a file: only the file stays chosen and "<----" comes on.
   choose(w(), w().LbDirRemote, {"pub"});
@@ -241,19 +224,19 @@ void RemoteTransfersTest::makeDirRemote_data() {
 void RemoteTransfersTest::makeDirRemote() {
   QFETCH(QString, name);
   QFETCH(QString, error);
-  m_server.addFolder("pub");
-  connectTo(m_server.hostAndPort());
-  m_ui->inputs.enqueue(name);
+  m_rig.server.addFolder("pub");
+  connectTo(m_rig.server.hostAndPort());
+  m_rig.ui->inputs.enqueue(name);
   w().btnMakeDirRemote->click();
-  QCOMPARE(m_ui->texts("input"), QStringList{"New directory under|/|"});
+  QCOMPARE(m_rig.ui->texts("input"), QStringList{"New directory under|/|"});
   QCOMPARE(sentCommands().first(), "MKD " + name);
   if (error.isEmpty()) {
-    QVERIFY(QFileInfo(m_server.root() + "/" + name).isDir());
+    QVERIFY(QFileInfo(m_rig.server.root() + "/" + name).isDir());
     QVERIFY(items(w().LbDirRemote).contains(name));
-    QCOMPARE(m_ui->texts("error"), QStringList());
+    QCOMPARE(m_rig.ui->texts("error"), QStringList());
   } else {
-    QCOMPARE(m_ui->texts("error").size(), 1);
-    QVERIFY2(m_ui->texts("error").first().startsWith(error), qPrintable(m_ui->texts("error").first()));
+    QCOMPARE(m_rig.ui->texts("error").size(), 1);
+    QVERIFY2(m_rig.ui->texts("error").first().startsWith(error), qPrintable(m_rig.ui->texts("error").first()));
     QVERIFY(m_transcript.contains("Operation Failed"));
     QVERIFY(!sentCommands().contains("LIST"));
   }
@@ -270,9 +253,9 @@ void RemoteTransfersTest::deleteRemoteFolders_data() {
 void RemoteTransfersTest::deleteRemoteFolders() {
   QFETCH(QString, name);
   QFETCH(bool, removed);
-  m_server.addFolder("empty");
-  m_server.addFile("full/inner.txt");
-  connectTo(m_server.hostAndPort());
+  m_rig.server.addFolder("empty");
+  m_rig.server.addFile("full/inner.txt");
+  connectTo(m_rig.server.hostAndPort());
   if (name == "..") {
     // The root lists no "..": one folder down it is there.
     choose(w(), w().LbDirRemote, {"full"});
@@ -280,82 +263,82 @@ void RemoteTransfersTest::deleteRemoteFolders() {
     m_status->clear();
   }
   choose(w(), w().LbDirRemote, {name});
-  m_ui->answers.enqueue(Answer::Yes);
+  m_rig.ui->answers.enqueue(Answer::Yes);
   w().btnDeleteRemote->click();
-  QCOMPARE(m_ui->texts("confirm"), QStringList{"Delete Directory \"" + name + "\"?"});
+  QCOMPARE(m_rig.ui->texts("confirm"), QStringList{"Delete Directory \"" + name + "\"?"});
   QCOMPARE(sentCommands().first(), "RMD " + name);
   QCOMPARE(items(w().LbDirRemote).contains(name), !removed);
   if (removed) {
-    QVERIFY(!QFileInfo::exists(m_server.root() + "/" + name));
-    QCOMPARE(m_ui->texts("warning"), QStringList());
+    QVERIFY(!QFileInfo::exists(m_rig.server.root() + "/" + name));
+    QCOMPARE(m_rig.ui->texts("warning"), QStringList());
   } else {
-    QCOMPARE(m_ui->texts("warning"), QStringList{"Cannot remove directory"});
+    QCOMPARE(m_rig.ui->texts("warning"), QStringList{"Cannot remove directory"});
     QVERIFY(m_transcript.contains("Operation Failed"));
     QVERIFY(!sentCommands().contains("LIST"));  // the list is not read again
   }
-  QCOMPARE(m_ui->texts("error"), QStringList());
-  QVERIFY(QFileInfo::exists(m_server.root() + "/full/inner.txt"));
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY(QFileInfo::exists(m_rig.server.root() + "/full/inner.txt"));
 }
 
 void RemoteTransfersTest::deleteRemoteFilesGoesOnAfterARefusal() {
-  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) m_server.addFile(name);
-  connectTo(m_server.hostAndPort());
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) m_rig.server.addFile(name);
+  connectTo(m_rig.server.hostAndPort());
   // b.txt disappears behind the window's back: its DELE is refused.
-  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
+  QVERIFY(QFile::remove(m_rig.server.root() + "/b.txt"));
   choose(w(), w().LbFileRemote, {"c.txt", "a.txt", "b.txt", "d.txt"});
-  m_ui->answers << Answer::Yes << Answer::Yes << Answer::Yes << Answer::No;
+  m_rig.ui->answers << Answer::Yes << Answer::Yes << Answer::Yes << Answer::No;
   w().btnDeleteRemote->click();
-  QCOMPARE(m_ui->texts("confirm"), (QStringList{"Delete File \"a.txt\"?", "Delete File \"b.txt\"?",
-                                                "Delete File \"c.txt\"?", "Delete File \"d.txt\"?"}));
-  QCOMPARE(m_ui->texts("warning"), QStringList{"Cannot delete file"});
+  QCOMPARE(m_rig.ui->texts("confirm"), (QStringList{"Delete File \"a.txt\"?", "Delete File \"b.txt\"?",
+                                                    "Delete File \"c.txt\"?", "Delete File \"d.txt\"?"}));
+  QCOMPARE(m_rig.ui->texts("warning"), QStringList{"Cannot delete file"});
   QCOMPARE(sentCommands(), (QStringList{"DELE a.txt", "DELE b.txt", "DELE c.txt", "PWD", "PORT", "LIST"}));
   QCOMPARE(items(w().LbFileRemote), QStringList{"d.txt"});
 }
 
 void RemoteTransfersTest::renameRemote() {
-  m_server.addFolder("pub");
-  m_server.addFile("a.txt", "A");
-  m_server.addFile("b.txt", "B");
-  connectTo(m_server.hostAndPort());
+  m_rig.server.addFolder("pub");
+  m_rig.server.addFile("a.txt", "A");
+  m_rig.server.addFile("b.txt", "B");
+  connectTo(m_rig.server.hostAndPort());
   choose(w(), w().LbDirRemote, {"pub"});
   w().btnRenameRemote->click();
-  QCOMPARE(m_ui->texts("message"), QStringList{"Cannot rename directory"});
-  QCOMPARE(m_ui->texts("input"), QStringList());
+  QCOMPARE(m_rig.ui->texts("message"), QStringList{"Cannot rename directory"});
+  QCOMPARE(m_rig.ui->texts("input"), QStringList());
   QCOMPARE(sentCommands(), QStringList());
 
   choose(w(), w().LbFileRemote, {"b.txt", "a.txt"});
-  m_ui->inputs << QString("renamed.txt") << std::nullopt;
+  m_rig.ui->inputs << QString("renamed.txt") << std::nullopt;
   w().btnRenameRemote->click();
-  QCOMPARE(m_ui->texts("input"),
+  QCOMPARE(m_rig.ui->texts("input"),
            (QStringList{"Rename File|New name for \"a.txt\"?|a.txt", "Rename File|New name for \"b.txt\"?|b.txt"}));
   QCOMPARE(sentCommands(), (QStringList{"RNFR a.txt", "RNTO renamed.txt", "PWD", "PORT", "LIST"}));
-  QCOMPARE(readFileBytes(m_server.root() + "/renamed.txt"), QByteArray("A"));
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/renamed.txt"), QByteArray("A"));
   QCOMPARE(items(w().LbFileRemote), (QStringList{"b.txt", "renamed.txt"}));
 
   // A refused rename ends the command with the server's reply.
   choose(w(), w().LbFileRemote, {"b.txt"});
-  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
-  m_ui->inputs << QString("c.txt");
+  QVERIFY(QFile::remove(m_rig.server.root() + "/b.txt"));
+  m_rig.ui->inputs << QString("c.txt");
   w().btnRenameRemote->click();
-  QCOMPARE(m_ui->texts("error").size(), 1);
-  QVERIFY(m_ui->texts("error").first().startsWith("550"));
+  QCOMPARE(m_rig.ui->texts("error").size(), 1);
+  QVERIFY(m_rig.ui->texts("error").first().startsWith("550"));
 }
 
 void RemoteTransfersTest::failedDownloadStopsAtThatFile() {
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) m_server.addFile(name, name);
-  connectTo(m_server.hostAndPort());
-  QVERIFY(QFile::remove(m_server.root() + "/b.txt"));
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) m_rig.server.addFile(name, name);
+  connectTo(m_rig.server.hostAndPort());
+  QVERIFY(QFile::remove(m_rig.server.root() + "/b.txt"));
   choose(w(), w().LbFileRemote, {"a.txt", "b.txt", "c.txt"});
-  const int beeps = m_ui->beeps;
+  const int beeps = m_rig.ui->beeps;
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error").size(), 1);
-  QVERIFY(m_ui->texts("error").first().startsWith("550"));
+  QCOMPARE(m_rig.ui->texts("error").size(), 1);
+  QVERIFY(m_rig.ui->texts("error").first().startsWith("550"));
   QVERIFY(m_transcript.contains("Operation Failed"));
   QCOMPARE(readFileBytes(local() + "/a.txt"), QByteArray("a.txt"));
   QVERIFY(!QFileInfo::exists(local() + "/b.txt"));
   QVERIFY(!QFileInfo::exists(local() + "/c.txt"));
   QVERIFY(!sentCommands().contains("RETR c.txt"));
-  QCOMPARE(m_ui->beeps, beeps);
+  QCOMPARE(m_rig.ui->beeps, beeps);
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
 }
@@ -375,7 +358,7 @@ void RemoteTransfersTest::droppedDownloadKeepsTheOldFile() {
   connectTo(server.hostAndPort());
   choose(w(), w().LbFileRemote, {"page.html"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList{"426 Connection closed; transfer aborted"});
+  QCOMPARE(m_rig.ui->texts("error"), QStringList{"426 Connection closed; transfer aborted"});
   QCOMPARE(readFileBytes(local() + "/page.html"), QByteArray("the old page"));
   QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
 }
@@ -394,7 +377,7 @@ void RemoteTransfersTest::downloadTotalFromTheReply() {
   connectTo(server.hostAndPort());
   choose(w(), w().LbFileRemote, {"f.bin"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   QCOMPARE(readFileBytes(local() + "/f.bin"), QByteArray("hello world!"));
   QCOMPARE(statusLines(w()).first(), QStringLiteral("12 of 12 bytes received"));
 }
@@ -417,14 +400,14 @@ void RemoteTransfersTest::hostileNamesStayInTheLocalFolder() {
   QCOMPARE(items(w().LbFileRemote), (QStringList{"../evil", "a/b", "ok.txt"}));
   choose(w(), w().LbFileRemote, {"../evil", "a/b", "ok.txt"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   QStringList retrieved;
   for (const QString& c : sentCommands())
     if (c.startsWith("RETR")) retrieved << c;
   QCOMPARE(retrieved, QStringList{"RETR ok.txt"});
   QCOMPARE(readFileBytes(local() + "/ok.txt"), QByteArray("data"));
   QCOMPARE(QDir(local()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"ok.txt"});
-  QVERIFY(!QFileInfo::exists(m_local->filePath("evil")));
+  QVERIFY(!QFileInfo::exists(m_rig.localRoot->filePath("evil")));
   QCOMPARE(statusLines(w()).filter("Not downloaded").size(), 2);
 }
 

@@ -14,6 +14,7 @@
 #include "ftp/cftp.h"
 #include "platform/FileSystemControls.h"
 #include "tests/ftp/FtpWindowProbes.h"
+#include "tests/ftp/FtpWindowRig.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
@@ -70,54 +71,26 @@ private slots:
   void refusedActiveConnection();
 
 private:
-  TForm1& w() { return *m_window; }
-  QString local() const { return m_local->filePath("here"); }
+  TForm1& w() { return *m_rig.window; }
+  QString local() const { return m_rig.local(); }
   // Connects through the dialog as a new profile would (its own options), or in active mode.
   void connectTo(const QString& host, bool newProfileOptions);
   void expectClearBar();
   QPushButton* cancelButton() { return w().findChild<QPushButton*>("btnCancelTransfer"); }
 
-  RealFtpServer m_server;
-  QTemporaryDir m_config;
-  std::unique_ptr<QTemporaryDir> m_local;
-  std::unique_ptr<FakeUi> m_ui;
-  std::unique_ptr<DialogQueue> m_dialogs;
-  std::unique_ptr<TForm1> m_window;
-  QStringList m_sent;
+  FtpWindowRig m_rig;
 };
 
-void TransferStopsTest::initTestCase() {
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-  QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-}
+void TransferStopsTest::initTestCase() { QVERIFY2(m_rig.start(), qPrintable(m_rig.server.error())); }
 
-void TransferStopsTest::init() {
-  QDir(m_server.root()).removeRecursively();
-  QVERIFY(QDir().mkpath(m_server.root()));
-  m_local = std::make_unique<QTemporaryDir>();
-  QVERIFY(QDir().mkpath(local()));
-  m_ui = std::make_unique<FakeUi>();
-  m_dialogs = std::make_unique<DialogQueue>();
-  m_window = std::make_unique<TForm1>(m_local->filePath("app"));
-  w().NMFTP1->setTimeouts({5000, 5000, 5000});
-  m_sent.clear();
-  connect(w().NMFTP1, &FtpClient::status, this, [this](const QString& line) {
-    const QString word = line.section(' ', 0, 0);
-    if (!word.isEmpty() && !word.at(0).isDigit() && word == word.toUpper()) m_sent << line;
-  });
-}
+void TransferStopsTest::init() { QVERIFY(m_rig.reset()); }
 
-void TransferStopsTest::cleanup() {
-  m_window.reset();
-  m_dialogs.reset();
-  m_ui.reset();
-  m_local.reset();
-}
+void TransferStopsTest::cleanup() { m_rig.clear(); }
 
 void TransferStopsTest::connectTo(const QString& host, bool newProfileOptions) {
   const QString folder = local();
   if (newProfileOptions) {
-    m_dialogs->then([=](QDialog& d) {
+    m_rig.dialogs->then([=](QDialog& d) {
       auto& c = static_cast<TDlgConnect&>(d);
       c.EditHostName->setText(host);
       c.EditUserID->setText(RealFtpServer::User);
@@ -126,10 +99,10 @@ void TransferStopsTest::connectTo(const QString& host, bool newProfileOptions) {
       return int(QDialog::Accepted);
     });
   } else {
-    m_dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder));
+    m_rig.dialogs->then(connectAnswer(host, RealFtpServer::User, RealFtpServer::Password, folder));
   }
   w().BtnConnect->click();
-  QVERIFY2(w().isConnected(), qPrintable(statusLines(w()).join('|') + " / " + m_ui->texts().join('|')));
+  QVERIFY2(w().isConnected(), qPrintable(statusLines(w()).join('|') + " / " + m_rig.ui->texts().join('|')));
 }
 
 void TransferStopsTest::expectClearBar() {
@@ -149,14 +122,14 @@ void TransferStopsTest::stoppedUploadKeepsTheServersPage_data() {
 void TransferStopsTest::stoppedUploadKeepsTheServersPage() {
   QFETCH(QString, how);
   const QByteArray page(21 * 1024, 'p');
-  m_server.addFile("page.html", page);
+  m_rig.server.addFile("page.html", page);
   QVERIFY(writeFileBytes(local() + "/page.html", QByteArray(10 * 1024 * 1024, 'N')));
   QVERIFY(writeFileBytes(local() + "/zz.html", "next file"));
   // Esc needs the window active, as it is for the user.
-  m_dialogs->then([](QDialog&) { return int(QDialog::Rejected); });
+  m_rig.dialogs->then([](QDialog&) { return int(QDialog::Rejected); });
   w().show();
   QVERIFY(QTest::qWaitForWindowActive(&w()));
-  connectTo(m_server.hostAndPort(), true);
+  connectTo(m_rig.server.hostAndPort(), true);
   w().btnRefreshLocal->click();
   choose(w(), w().FileListBox1, {"page.html", "zz.html"});
   bool stopped = false;
@@ -175,21 +148,21 @@ void TransferStopsTest::stoppedUploadKeepsTheServersPage() {
   });
   w().BtnXferLocal->click();
   QVERIFY(stopped);
-  QCOMPARE(m_ui->texts("error"), QStringList());
+  QCOMPARE(m_rig.ui->texts("error"), QStringList());
   expectClearBar();
   // The server's page is the old one, and the second chosen file was not sent.
-  QCOMPARE(readFileBytes(m_server.root() + "/page.html"), page);
-  QVERIFY(!m_sent.contains("STOR zz.html") && !m_sent.contains("STOR .zz.html.pelftp-part"));
+  QCOMPARE(readFileBytes(m_rig.server.root() + "/page.html"), page);
+  QVERIFY(!m_rig.sent.contains("STOR zz.html") && !m_rig.sent.contains("STOR .zz.html.pelftp-part"));
   const QStringList lines = statusLines(w());
   if (how == "disconnect") {
     QVERIFY(!w().isConnected());
     // The next connection to the host removes what the stopped upload left.
-    connectTo(m_server.hostAndPort(), true);
+    connectTo(m_rig.server.hostAndPort(), true);
     QVERIFY2(statusLines(w()).contains("Removed the incomplete upload \"/.page.html.pelftp-part\""),
              qPrintable(statusLines(w()).join('|')));
   } else {
     QVERIFY(w().isConnected());
-    QVERIFY2(m_sent.contains("ABOR"), qPrintable(m_sent.join('|')));
+    QVERIFY2(m_rig.sent.contains("ABOR"), qPrintable(m_rig.sent.join('|')));
     QVERIFY2(linesInOrder(lines, "Transfer cancelled",
                           "Upload of \"page.html\" stopped; the file \"page.html\" on the server is unchanged"),
              qPrintable(lines.join('|')));
@@ -197,7 +170,7 @@ void TransferStopsTest::stoppedUploadKeepsTheServersPage() {
     w().BtnRefreshRemote->click();
     QVERIFY2(items(w().LbFileRemote) == QStringList{"page.html"}, qPrintable(statusLines(w()).join('|')));
   }
-  QTRY_COMPARE(QDir(m_server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+  QTRY_COMPARE(QDir(m_rig.server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
 }
 
 void TransferStopsTest::downloadOfTheWrongLength_data() {
@@ -240,7 +213,7 @@ void TransferStopsTest::downloadOfTheWrongLength() {
   connectTo(hostile.server.hostAndPort(), false);
   choose(w(), w().LbFileRemote, {"f.bin"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), error.isEmpty() ? QStringList() : QStringList{error});
+  QCOMPARE(m_rig.ui->texts("error"), error.isEmpty() ? QStringList() : QStringList{error});
   QCOMPARE(readFileBytes(local() + "/f.bin"), error.isEmpty() ? QByteArray(sent, 'n') : QByteArray("the old file"));
   QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.bin"});
   if (!error.isEmpty()) expectClearBar();
@@ -258,7 +231,7 @@ void TransferStopsTest::stalledDownloadSaysHowFarItGot() {
   connectTo(hostile.server.hostAndPort(), false);
   choose(w(), w().LbFileRemote, {"f.bin"});
   w().btnXferRemote->click();
-  QCOMPARE(m_ui->texts("error"), QStringList{"Transfer stopped: no data for 0.7 s (100000 of 200000 bytes)"});
+  QCOMPARE(m_rig.ui->texts("error"), QStringList{"Transfer stopped: no data for 0.7 s (100000 of 200000 bytes)"});
   QCOMPARE(readFileBytes(local() + "/f.bin"), QByteArray("the old file"));
   expectClearBar();
 }
@@ -275,21 +248,21 @@ void TransferStopsTest::refusedActiveConnection() {
   QVERIFY(server.listen());
   server.replies["PORT"] = "550 Permission denied.\r\n";
   server.listing = "-rw-r--r-- 1 u g 5 Jan 1 12:00 index.html\r\n";
-  m_ui->answers.enqueue(switchToPassive ? Answer::Yes : Answer::No);
+  m_rig.ui->answers.enqueue(switchToPassive ? Answer::Yes : Answer::No);
   connectTo(server.hostAndPort(), false);
   const QString refusal = "The server refused the active data connection: 550 Permission denied.";
-  QCOMPARE(m_ui->texts("confirm").size(), 1);
-  QVERIFY2(m_ui->texts("confirm").first().startsWith(refusal), qPrintable(m_ui->texts("confirm").first()));
+  QCOMPARE(m_rig.ui->texts("confirm").size(), 1);
+  QVERIFY2(m_rig.ui->texts("confirm").first().startsWith(refusal), qPrintable(m_rig.ui->texts("confirm").first()));
   // Either way the session stays.
   QVERIFY(w().isConnected());
   QCOMPARE(w().NMFTP1->passive(), switchToPassive);
   QCOMPARE(w().DlgConnect()->cbPassive->isChecked(), switchToPassive);
   if (switchToPassive) {
-    QCOMPARE(m_ui->texts("error"), QStringList());
+    QCOMPARE(m_rig.ui->texts("error"), QStringList());
     QCOMPARE(items(w().LbFileRemote), QStringList{"index.html"});
     QVERIFY(statusLines(w()).contains("Passive mode on"));
   } else {
-    QCOMPARE(m_ui->texts("error"), QStringList{refusal});
+    QCOMPARE(m_rig.ui->texts("error"), QStringList{refusal});
   }
 }
 
