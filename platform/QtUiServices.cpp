@@ -73,7 +73,9 @@ int QtUiServices::askWithButtons(const QString& text, const QStringList& buttons
   QList<QAbstractButton*> added;
   for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
   if (added.isEmpty()) return -1;
-  box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+  // The last button changes nothing (Cancel, Later): Enter and Escape both take it, so a
+  // key pressed without reading loses nothing.
+  box.setDefaultButton(qobject_cast<QPushButton*>(added.last()));
   box.setEscapeButton(added.last());
   box.exec();
   const qsizetype chosen = added.indexOf(box.clickedButton());

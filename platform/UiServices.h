@@ -39,8 +39,8 @@ public:
   virtual Answer askYesNoCancel(const QString& text) = 0;  // warning box, Yes/No/Cancel
   virtual Answer askYesNo(const QString& text) = 0;        // confirmation box, Yes/No
   // A warning box with buttons of the caller's own ("Overwrite", "Reload", "Cancel"): the
-  // index of the one chosen. The first is the default; Escape or closing the box chooses
-  // the last, so the last should be the one that changes nothing.
+  // index of the one chosen. Enter, Escape and closing the box choose the last, so the last
+  // should be the one that changes nothing.
   virtual int askWithButtons(const QString& text, const QStringList& buttons) = 0;
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) = 0;
   virtual std::optional<FileChoice> openFile(const FileDialogSpec& spec) = 0;

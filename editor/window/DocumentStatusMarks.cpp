@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 
+#include "editor/core/TabCaptions.h"
 #include "editor/window/EditCommandsArea.h"
 #include "editor/window/corvane.h"
 #include "platform/NameBytes.h"
@@ -54,7 +55,11 @@ DocumentStatusMarks::DocumentStatusMarks(TForm1* form) : QObject(form), m_form(f
 
 QString DocumentStatusMarks::windowTitle() const {
   const int index = qMax(0, m_form->pgcEdit->currentIndex());
-  const QString name = visibleName(fileNamePart(m_form->Edit[index]->text()));
+  // As the tab shows it: with as much folder as tells two pages of one name apart.
+  QStringList paths;
+  for (int i = 0; i < TForm1::SlotCount; ++i)
+    paths << (m_form->pgcEdit->isTabVisible(i) || i == index ? m_form->Edit[i]->text() : QString());
+  const QString name = tabCaptions(paths).at(index);
   return kProgramName + QStringLiteral(" - ") + (name.isEmpty() ? QStringLiteral("Untitled") : name);
 }
 

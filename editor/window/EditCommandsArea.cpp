@@ -107,7 +107,7 @@ EditCommandsArea::EditCommandsArea(Workspace& workspace, QMenu* mmEdit, QMenu* m
   connectClick(mmiSelectAll, &EditCommandsArea::mmiSelectAllClick);
   connectClick(mmiFind, &EditCommandsArea::sbFindClick);
   connectClick(sbFind, &EditCommandsArea::sbFindClick);
-  connectClick(mmiFindAgain, &EditCommandsArea::FindDialog1Find);
+  connectClick(mmiFindAgain, &EditCommandsArea::mmiFindAgainClick);
   connectClick(mmiFindPrevious, &EditCommandsArea::mmiFindPreviousClick);
   connectClick(mmiGoToLine, &EditCommandsArea::mmiGoToLineClick);
   connectClick(mmiReplace, &EditCommandsArea::sbReplaceClick);
@@ -156,20 +156,26 @@ void EditCommandsArea::mmiSelectAllClick() { activeMemo()->selectAll(); }
 // ---------------------------------------------------------------- find and replace
 
 bool EditCommandsArea::searchActiveDocument(const QByteArray& findText, const SearchOptions& options) {
+  return searchActiveDocumentFrom(activeMemo()->selStart(), findText, options);
+}
+
+bool EditCommandsArea::searchActiveDocumentFrom(int start, const QByteArray& findText, const SearchOptions& options) {
   TPlusMemo& memo = *activeMemo();
-  int at = orvane::findText(memo.characterPointer(), memo.textLength(), memo.selStart(), findText, options);
+  int at = orvane::findText(memo.characterPointer(), memo.textLength(), start, findText, options);
+  QString note;
   if (at < 0) {
     at = orvane::findText(memo.characterPointer(), memo.textLength(), options.down ? 0 : memo.textLength(), findText,
                           options);
-    if (at >= 0)
-      workspace().showStatusMessage(options.down ? QStringLiteral("Search reached the end and went on from the top.")
-                                                 : QStringLiteral("Search reached the top and went on from the end."));
+    note = options.down ? QStringLiteral("Search reached the end and went on from the top.")
+                        : QStringLiteral("Search reached the top and went on from the end.");
   }
   if (at < 0) {
     ui().beep();
     ui().showMessage(QStringLiteral("\"") + QString::fromUtf8(findText) + QStringLiteral("\" not found."));
     return false;
   }
+  // An earlier search's note goes when this one did not go round.
+  workspace().showStatusMessage(note);
   selectMatch(memo, at, int(findText.size()), options.down);
   memo.setFocus();
   memo.ensureCursorVisible();
@@ -199,10 +205,20 @@ void EditCommandsArea::sbFindClick() {
 
 void EditCommandsArea::FindDialog1Find() { searchActiveDocument(FindDialog1->findText(), FindDialog1->options()); }
 
-void EditCommandsArea::mmiFindPreviousClick() {
+void EditCommandsArea::mmiFindAgainClick() { searchAgain(false); }
+
+void EditCommandsArea::mmiFindPreviousClick() { searchAgain(true); }
+
+// F3 and Shift+F3 search from the selection's far side in their direction, so the match
+// the other key just selected is passed over rather than found again. (After a search in
+// the same direction that is the selection start, as for the find dialog.)
+void EditCommandsArea::searchAgain(bool otherWay) {
   SearchOptions options = FindDialog1->options();
-  options.down = !options.down;
-  searchActiveDocument(FindDialog1->findText(), options);
+  options.down = options.down != otherWay;
+  const TPlusMemo& memo = *activeMemo();
+  const int start =
+      options.down ? qMax(memo.selStart(), memo.caretPosition()) : qMin(memo.selStart(), memo.caretPosition());
+  searchActiveDocumentFrom(start, FindDialog1->findText(), options);
 }
 
 void EditCommandsArea::mmiGoToLineClick() {

@@ -60,7 +60,8 @@ public:
   void mmiSelectAllClick();
   void sbFindClick();
   void FindDialog1Find();
-  // Shift+F3: the find dialog's search the other way.
+  // F3 and Shift+F3: the find dialog's search again, in its direction / the other way.
+  void mmiFindAgainClick();
   void mmiFindPreviousClick();
   void mmiGoToLineClick();
   void sbReplaceClick();
@@ -80,6 +81,8 @@ private:
   // upwards), once more from the other end, saying so in the status bar; a match is
   // selected, else the not-found message. True when found.
   bool searchActiveDocument(const QByteArray& findText, const SearchOptions& options);
+  bool searchActiveDocumentFrom(int start, const QByteArray& findText, const SearchOptions& options);
+  void searchAgain(bool otherWay);
   // The selection or the word at the caret, for a find dialog that opens.
   QString searchTextAtCaret(int maxLength) const;
   void setActiveHighlighter(TPlusMemo::Highlighter kind);

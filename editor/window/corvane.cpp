@@ -335,8 +335,9 @@ void TForm1::buildTabKeys() {
   mmiNextTab = item("mmiNextTab", QStringLiteral("&Next Tab"),
                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
   mmiPreviousTab = item("mmiPreviousTab", QStringLiteral("&Previous Tab"),
-                        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                         QKeySequence(Qt::CTRL | Qt::Key_Backtab)});
+                        // One form of Ctrl+Shift+Tab only: X11 reports it as Backtab as well, and two
+                        // sequences of one action matching the same key make Qt call it ambiguous.
+                        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
   connect(mmiNextTab, &QAction::triggered, this, [this] { showNeighbourTab(+1); });
   connect(mmiPreviousTab, &QAction::triggered, this, [this] { showNeighbourTab(-1); });
   // Alt+1 ... Alt+9: the first ... ninth visible tab.
@@ -486,6 +487,7 @@ void TForm1::pgcEditChange() {
   }
   ActiveMemo->setFocus();
   sbSave->setEnabled(ActiveMemo->modifiedFlag());
+  if (m_view) m_view->showCaretPosition();
 }
 
 int TForm1::NumberTabsVisible() const {

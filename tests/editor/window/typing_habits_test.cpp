@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "editor/window/Areas.h"
+#include "editor/window/DocumentStatusMarks.h"
 #include "editor/window/MenuKeys.h"
 #include "editor/window/corvane.h"
 #include "editor/workspace/cFindDialog.h"
@@ -188,6 +189,12 @@ void TypingHabitsTest::lineNumbersAndCaretPlace() {
   QTest::keyClick(memo, Qt::Key_End);
   QTRY_COMPARE(label->text(), QStringLiteral("Line 2, Column 7"));
 
+  // Another tab shows its own caret's place.
+  m_form->OpenNewFile(makeFile("other.html", "x"));
+  QTRY_COMPARE(label->text(), QStringLiteral("Line 1, Column 1"));
+  QTest::keyClick(m_form->ActiveMemo, Qt::Key_1, Qt::AltModifier);
+  QTRY_COMPARE(label->text(), QStringLiteral("Line 2, Column 7"));
+
   lineNumbers->trigger();
   QCOMPARE(memo->marginWidth(0), 0);
   QCOMPARE(m_form->Memo[5]->marginWidth(0), 0);
@@ -271,11 +278,13 @@ void TypingHabitsTest::findAgainWrapsRound_data() {
   QTest::addColumn<int>("caret");
   QTest::addColumn<int>("match");
   QTest::addColumn<bool>("wrapped");
+  QTest::addColumn<int>("backMatch");  // then the other key
+  QTest::addColumn<bool>("backWrapped");
   // "cat dog cat dog": cat at 0 and 8
-  QTest::newRow("F3, a match ahead") << false << 1 << 8 << false;
-  QTest::newRow("F3 past the last match") << false << 9 << 0 << true;
-  QTest::newRow("Shift+F3, a match behind") << true << 9 << 8 << false;
-  QTest::newRow("Shift+F3 before the first match") << true << 0 << 8 << true;
+  QTest::newRow("F3, a match ahead") << false << 1 << 8 << false << 0 << false;
+  QTest::newRow("F3 past the last match") << false << 9 << 0 << true << 8 << true;
+  QTest::newRow("Shift+F3, a match behind") << true << 9 << 8 << false << 0 << true;
+  QTest::newRow("Shift+F3 before the first match") << true << 0 << 8 << true << 0 << true;
 }
 
 void TypingHabitsTest::findAgainWrapsRound() {
@@ -283,16 +292,24 @@ void TypingHabitsTest::findAgainWrapsRound() {
   QFETCH(int, caret);
   QFETCH(int, match);
   QFETCH(bool, wrapped);
+  QFETCH(int, backMatch);
+  QFETCH(bool, backWrapped);
   m_form->OpenNewFile(makeFile("page.html", "cat dog cat dog"));
   TPlusMemo* memo = m_form->ActiveMemo;
   m_form->editCommands().FindDialog1->edtFindText->setText("cat");
   putCaret(memo, caret);
+  const auto matchStart = [memo] { return qMin(memo->selStart(), memo->caretPosition()); };
   QTest::keyClick(memo, Qt::Key_F3, previous ? Qt::ShiftModifier : Qt::NoModifier);
   QCOMPARE(memo->selectedBytes(), QByteArray("cat"));
-  QCOMPARE(qMin(memo->selStart(), memo->caretPosition()), match);
+  QCOMPARE(matchStart(), match);
   QCOMPARE(m_ui->texts("message"), QStringList());
-  const QString status = m_form->statusBar()->currentMessage();
-  QCOMPARE(!status.isEmpty(), wrapped);
+  QCOMPARE(!m_form->statusBar()->currentMessage().isEmpty(), wrapped);
+  // The other key passes over the match just found; a search that did not go round takes
+  // an earlier note away.
+  QTest::keyClick(memo, Qt::Key_F3, previous ? Qt::NoModifier : Qt::ShiftModifier);
+  QCOMPARE(memo->selectedBytes(), QByteArray("cat"));
+  QCOMPARE(matchStart(), backMatch);
+  QCOMPARE(!m_form->statusBar()->currentMessage().isEmpty(), backWrapped);
 
   // Nowhere in the page: the not-found message, nothing selected anew.
   m_form->editCommands().FindDialog1->edtFindText->setText("cow");
@@ -376,6 +393,8 @@ void TypingHabitsTest::sameNameFromTwoFolders() {
   QCOMPARE(m_form->Memo[1]->bytes(), QByteArray("B"));
   QCOMPARE(m_form->pgcEdit->tabText(0), QStringLiteral("site-a/index.html"));
   QCOMPARE(m_form->pgcEdit->tabText(1), QStringLiteral("site-b/index.html"));
+  new DocumentStatusMarks(m_form);
+  QCOMPARE(m_form->windowTitle(), QStringLiteral("Orvane HTML Editor - site-b/index.html"));
   // The same file again, also by another spelling of its folder, is shown, not loaded.
   QVERIFY(m_form->AlreadyOpen(m_dir->path() + "/site-b/../site-a/index.html"));
   QCOMPARE(m_ui->texts("message"), QStringList{"A file named \"index.html\" is already open."});
