@@ -22,6 +22,7 @@
 
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
+#include "platform/ForeignClipboard.h"
 #include "platform/Highlighters.h"
 #include "platform/HtmlLexer.h"
 #include "platform/NameBytes.h"
@@ -198,11 +199,27 @@ void TPlusMemo::cut() {
   replaceSelection(QByteArray());
 }
 
-void TPlusMemo::paste() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!data || !canInsertFromMimeData(data) || isReadOnly()) return;
+namespace {
+QByteArray withLineEnds(const QByteArray& text, const QByteArray& lineEnd);
+}  // namespace
+
+std::optional<QByteArray> TPlusMemo::pastedBytes(QClipboard::Mode mode) const {
+  QClipboard* clipboard = QApplication::clipboard();
+  const bool ownedHere = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+  // Another program's text straight from the X server: Qt's reader idles between pieces.
+  if (!ownedHere)
+    if (std::optional<QByteArray> utf8 = foreignSelectionUtf8(mode)) return withLineEnds(*utf8, m_lineEnd);
+  const QMimeData* data = clipboard->mimeData(mode);
+  if (!data || !canInsertFromMimeData(data)) return std::nullopt;
   bool rectangular = false;
-  const QByteArray bytes = fromMimeData(data, rectangular);
+  return fromMimeData(data, rectangular);
+}
+
+void TPlusMemo::paste() {
+  if (isReadOnly()) return;
+  const std::optional<QByteArray> pasted = pastedBytes(QClipboard::Clipboard);
+  if (!pasted) return;
+  const QByteArray& bytes = *pasted;
   SendScintilla(SCI_BEGINUNDOACTION);
   replaceSelection(bytes);
   SendScintilla(SCI_ENDUNDOACTION);
@@ -216,10 +233,10 @@ void TPlusMemo::mousePressEvent(QMouseEvent* event) {
   }
   // Scintilla's own middle-click paste would turn every line end into CR LF.
   event->accept();
-  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-  if (!data || !canInsertFromMimeData(data) || isReadOnly()) return;
-  bool rectangular = false;
-  const QByteArray bytes = fromMimeData(data, rectangular);
+  if (isReadOnly()) return;
+  const std::optional<QByteArray> pasted = pastedBytes(QClipboard::Selection);
+  if (!pasted) return;
+  const QByteArray& bytes = *pasted;
   const QPoint point = event->position().toPoint();
   const int at =
       int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y())));

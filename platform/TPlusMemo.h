@@ -7,8 +7,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QString>
 #include <limits>
+#include <optional>
 
 class QFile;
 class QsciLexer;
@@ -149,6 +151,9 @@ protected:
   // Clipboard and drags: our own format carries the exact bytes beside the text.
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+  // What Paste or a middle click inserts from `mode`, line ends made the document's own;
+  // nothing when it holds no text.
+  std::optional<QByteArray> pastedBytes(QClipboard::Mode mode) const;
   // A drag of our own bytes is put in by us: Scintilla's drop would rewrite its line ends.
   void dropEvent(QDropEvent* event) override;
   // A middle click pastes the primary selection through the same byte path as Paste.
