@@ -36,24 +36,7 @@ using namespace orvane;
 namespace {
 QTemporaryDir* g_dir = nullptr;
 
-// A plausible page repeated to `bytes`: tags, attributes, text, comments, CR LF line ends.
-// `oneLine` makes it a single line of that length (blanks for the line ends).
-QString makePage(qint64 bytes, bool oneLine = false) {
-  const QString path = g_dir->filePath(QStringLiteral("page-%1-%2.html").arg(bytes).arg(oneLine));
-  if (QFile::exists(path)) return path;
-  QByteArray block =
-      "<TR><TD align=center bgcolor=\"#FFCC00\">Cell text with a <A href=\"page.html\">link</A></TD>\r\n"
-      "<TD><IMG src=\"images/pic.gif\" width=88 height=31 alt=\"a picture\"></TD></TR><!-- row -->\r\n"
-      "<P>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.</P>\r\n";
-  if (oneLine) block.replace("\r\n", " ");
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  QByteArray chunk;
-  while (chunk.size() < 1 << 20) chunk += block;
-  for (qint64 written = 0; written < bytes; written += chunk.size())
-    file.write(chunk.left(qMin<qint64>(chunk.size(), bytes - written)));
-  return path;
-}
+QString makePage(qint64 bytes, bool oneLine = false) { return makeSamplePage(g_dir->path(), bytes, oneLine); }
 
 long endStyled(QsciScintilla& e) { return e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED); }
 long length(QsciScintilla& e) { return e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
