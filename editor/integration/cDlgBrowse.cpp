@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/integration/PageView.h"
+#include "editor/integration/PreviewSource.h"
 #include "platform/AppError.h"
 #include "platform/PathParts.h"
 #include "platform/Shell.h"
@@ -21,14 +23,9 @@ using namespace ::platform;
 namespace {
 const char* const kViewerStyle = "pre, code, tt, kbd, samp { font-family: \"Courier New\", monospace; }";
 
-// The page's bytes as text: UTF-8 unless its mark-up names another character set.
-QString pageText(const QByteArray& html) {
-  QStringDecoder decoder = QStringDecoder::decoderForHtml(html);
-  return decoder.isValid() ? decoder.decode(html) : QString::fromUtf8(html);
-}
 }  // namespace
 
-TdlgBrowse::TdlgBrowse(QWidget* parent)
+TdlgBrowse::TdlgBrowse(QWidget* parent, const PageViewMaker& makePageView)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("TdlgBrowse"));
   resize(544, 375);
@@ -49,6 +46,15 @@ TdlgBrowse::TdlgBrowse(QWidget* parent)
   row->addStretch(1);
   outer->addWidget(Panel1);
 
+  if (makePageView) webView = makePageView(this);
+  if (webView) {
+    webView->widget()->setObjectName(QStringLiteral("htmlLite1"));
+    webView->linkClicked = [this](const QUrl& link) { runGuarded([&] { htmlLite1HotSpotClick(link); }); };
+    outer->addWidget(webView->widget(), 1);
+    connect(btnCloseBrowser, &QPushButton::clicked, this, [this] { btnCloseBrowserClick(); });
+    connect(sbBack, &QToolButton::clicked, this, [this] { sbBackClick(); });
+    return;
+  }
   htmlLite1 = new QTextBrowser(this);
   htmlLite1->setObjectName(QStringLiteral("htmlLite1"));
   // Links are followed here, so the history is ours and outside addresses go to the shell.
@@ -67,8 +73,14 @@ TdlgBrowse::TdlgBrowse(QWidget* parent)
 
 void TdlgBrowse::loadFromText(const QByteArray& html, const QString& baseFolder) {
   m_baseUrl = baseFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(withTrailingSeparator(baseFolder));
+  if (webView) {
+    // Only a page of this machine is a base; an untitled page's references stay unresolved.
+    webView->showPage(decodePage(html), m_baseUrl.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_baseUrl,
+                      m_baseUrl.toString());
+    return;
+  }
   htmlLite1->setSearchPaths(baseFolder.isEmpty() ? QStringList() : QStringList{baseFolder});
-  htmlLite1->setHtml(pageText(html));
+  htmlLite1->setHtml(decodePage(html));
   htmlLite1->document()->setBaseUrl(m_baseUrl);
 }
 
@@ -84,7 +96,12 @@ void TdlgBrowse::showPage(const QUrl& page) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw AppError::cannotOpen(path);
   loadFromText(file.readAll(), folderPart(path));
-  if (page.hasFragment()) htmlLite1->scrollToAnchor(page.fragment());
+  if (page.hasFragment()) {
+    if (webView)
+      webView->scrollToFragment(page.fragment());
+    else
+      htmlLite1->scrollToAnchor(page.fragment());
+  }
   // The caption names the page shown, as it named the first one.
   setWindowTitle(QDir::toNativeSeparators(path));
 }
@@ -107,7 +124,10 @@ void TdlgBrowse::sbBackClick() {
 
 void TdlgBrowse::htmlLite1HotSpotClick(const QUrl& link) {
   if (link.scheme().isEmpty() && link.path().isEmpty() && link.hasFragment()) {
-    htmlLite1->scrollToAnchor(link.fragment());
+    if (webView)
+      webView->scrollToFragment(link.fragment());
+    else
+      htmlLite1->scrollToAnchor(link.fragment());
     return;
   }
   const QUrl target = m_baseUrl.resolved(link);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class QPushButton;
 class QTextBrowser;
@@ -12,12 +13,17 @@ class QWidget;
 
 namespace orvane {
 
+class PageView;
+
 class TdlgBrowse : public QDialog {
   Q_OBJECT
 public:
   static constexpr int HistoryLimit = 5;
 
-  explicit TdlgBrowse(QWidget* parent = nullptr);
+  // `makePageView` gives the preview engine's page view to draw with; without one (or when
+  // it gives none) the simple built-in viewer draws.
+  using PageViewMaker = std::function<PageView*(QWidget* parent)>;
+  explicit TdlgBrowse(QWidget* parent = nullptr, const PageViewMaker& makePageView = {});
 
   // Shows `html` as the page; its relative references resolve against `baseFolder`.
   void loadFromText(const QByteArray& html, const QString& baseFolder);
@@ -31,7 +37,8 @@ public:
   QWidget* Panel1 = nullptr;
   QPushButton* btnCloseBrowser = nullptr;
   QToolButton* sbBack = nullptr;
-  QTextBrowser* htmlLite1 = nullptr;
+  QTextBrowser* htmlLite1 = nullptr;  // the simple viewer (nullptr when the engine draws)
+  PageView* webView = nullptr;        // the engine's view (nullptr when the simple viewer draws)
 
   void btnCloseBrowserClick();
   void sbBackClick();

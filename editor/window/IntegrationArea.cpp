@@ -18,6 +18,8 @@
 #include "editor/integration/cDlgBrowse.h"
 #include "editor/integration/cabout.h"
 #include "editor/integration/cdlgNetscapeLocation.h"
+#include "editor/window/PreviewEngine.h"
+#include "editor/window/PreviewLoader.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
 #include "platform/BrowserLauncher.h"
@@ -125,6 +127,17 @@ void openUrlByDde(const QString& url, const QString& program) {
   if (conversation->openLink(QStringLiteral("Netscape"), QStringLiteral("WWW_OpenURL")))
     conversation->requestData(openUrlRequestItem(url), kDdeTimeoutMs);
   conversation->closeLink();
+}
+
+// The quick view draws with the preview engine when it can be loaded.
+TdlgBrowse::PageViewMaker enginePageViews(Workspace& workspace) {
+  return [&workspace](QWidget* parent) -> PageView* {
+    PreviewEngine* engine = previewEngine();
+    if (!engine) return nullptr;
+    const QString note = takePreviewEngineNote();
+    if (!note.isEmpty()) workspace.showStatusMessage(note);
+    return engine->createPageView(parent);
+  };
 }
 
 QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -268,7 +281,7 @@ void IntegrationArea::mmiNetscapeLocateClick() {
 }
 
 void IntegrationArea::mmiQuickViewClick() {
-  TdlgBrowse dialog(dialogParent());
+  TdlgBrowse dialog(dialogParent(), enginePageViews(workspace()));
   const QString fileName = workspace().activeFileName();
   dialog.loadFromText(activeMemo()->bytes(), folderPart(fileName));
   dialog.setWindowTitle(fileName);
@@ -279,7 +292,7 @@ void IntegrationArea::mmiQuickViewClick() {
 
 void IntegrationArea::mmiLinkViewClick() {
   if (refuseUnsavedDocument(kSaveFileBeforeViewing)) return;
-  TdlgBrowse dialog(dialogParent());
+  TdlgBrowse dialog(dialogParent(), enginePageViews(workspace()));
   const QString fileName = workspace().activeFileName();
   dialog.loadFromFile(fileName);
   dialog.setWindowTitle(fileName);

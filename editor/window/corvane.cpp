@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -25,6 +26,7 @@
 #include "editor/window/ElementDialogsArea.h"
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/NewPageArea.h"
+#include "editor/window/PreviewArea.h"
 #include "editor/window/QuickTagsArea.h"
 #include "editor/window/SpeedButton.h"
 #include "editor/window/StyleSheetsArea.h"
@@ -112,10 +114,14 @@ void TForm1::buildLayout() {
   pnlLeft->setFixedWidth(160);
   buildFilePane();
   body->addWidget(pnlLeft);
-  pgcEdit = new QTabWidget(central);
+  splPreview = new QSplitter(Qt::Horizontal, central);
+  splPreview->setObjectName(QStringLiteral("splPreview"));
+  splPreview->setChildrenCollapsible(false);
+  pgcEdit = new QTabWidget(splPreview);
   pgcEdit->setObjectName(QStringLiteral("pgcEdit"));
   buildDocumentSlots();
-  body->addWidget(pgcEdit, 1);
+  splPreview->addWidget(pgcEdit);
+  body->addWidget(splPreview, 1);
   outer->addLayout(body, 1);
   setCentralWidget(central);
   buildMenus();
@@ -308,6 +314,12 @@ void TForm1::buildAreas() {
   m_integration = new IntegrationArea(*this, integration);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   m_view = new ViewArea(*this, mmView, statusBar());
+  PreviewArea::Controls preview;
+  preview.mmView = mmView;
+  preview.splitter = splPreview;
+  preview.pages = pgcEdit;
+  preview.openFile = [this](const QString& path) { openOrShowFile(path); };
+  m_preview = new PreviewArea(*this, preview);
   buildTabKeys();
   shareWindowKeys();
 }

@@ -17,6 +17,9 @@ SOUND = {
     "editor/main.cpp": '#include "editor/window/Form.h"',
     "ftp/Window.h": '#include "platform/ftp/Client.h"',
     "ftp/main.cpp": '#include "ftp/Window.h"',
+    "editor/window/PreviewEngine.h": '#include "editor/integration/PageView.h"',
+    "editor/window/Preview.cpp": '#include "editor/window/PreviewEngine.h"',
+    "editor/preview/Engine.cpp": '#include "editor/window/PreviewEngine.h"\n#include "editor/integration/PageView.h"',
 }
 
 # (what is added to the sound tree, a word the complaint names)
@@ -27,6 +30,11 @@ FAULTS = [
     ({"editor/dialogs/Bad.cpp": '#include "editor/window/Form.h"'}, "editor_model may not use editor_window"),
     ({"editor/window/Bad.cpp": '#include "ftp/Window.h"'}, "editor_window may not use pelftp_window"),
     ({"ftp/Bad.cpp": '#include "editor/core/Tags.h"'}, "pelftp_window may not use editor_model"),
+    # The preview engine's library: the window reaches it only through its interface header,
+    # and the library sees nothing of the window beyond that header.
+    ({"editor/window/Bad.cpp": '#include "editor/preview/WebPageView.h"'}, "editor_window may not use editor_preview"),
+    ({"editor/preview/Bad.cpp": '#include "editor/window/Form.h"'}, "editor_preview may not use editor_window"),
+    ({"editor/preview/Bad.cpp": '#include "platform/Memo.h"'}, "editor_preview may not use platform"),
     ({"editor/core/Loop.h": '#include "editor/dialogs/Table.h"'}, "include each other in a loop: editor/dialogs -> editor/core -> editor/dialogs"),
 ]
 

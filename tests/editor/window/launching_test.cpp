@@ -18,6 +18,7 @@
 #include "editor/integration/cDlgBrowse.h"
 #include "editor/integration/cabout.h"
 #include "editor/window/Areas.h"
+#include "editor/window/PreviewLoader.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "tests/support/DialogQueue.h"
@@ -69,6 +70,8 @@ class LaunchingTest : public QObject {
 
 private slots:
   void initTestCase() {
+    // The quick view's simple viewer: the engine's own tests run under a real X server.
+    setPreviewEngineAllowed(false);
     const QString data = qEnvironmentVariable("ORVANE_SOURCE_DIR") + "/editor/data/";
     for (const char* name : {"tag.lst", "attrib.lst", "spc.lst", "orvane.hlp"})
       QVERIFY(QFile::copy(data + name, dir.filePath(name)));

@@ -1,0 +1,43 @@
+// The entry point of the preview engine's library: one engine per run, with a private profile
+// (nothing kept on disk, nothing shared with a browser) for every page it draws.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+
+#include "editor/preview/WebPageView.h"
+#include "editor/window/PreviewEngine.h"
+
+namespace orvane {
+
+namespace {
+
+class WebPreviewEngine : public PreviewEngine {
+public:
+  WebPreviewEngine() {
+    // The engine's sandbox cannot start for root (CI runs as root); only then it goes.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+      qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+      m_startNote = QStringLiteral("Running as root: the preview's engine runs without its sandbox.");
+    }
+    m_profile = new QWebEngineProfile(QCoreApplication::instance());
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  }
+
+  PageView* createPageView(QWidget* parent) override { return new WebPageView(m_profile, parent); }
+  QString startNote() const override { return m_startNote; }
+
+private:
+  QWebEngineProfile* m_profile = nullptr;
+  QString m_startNote;
+};
+
+}  // namespace
+
+}  // namespace orvane
+
+extern "C" Q_DECL_EXPORT orvane::PreviewEngine* orvanePreviewEngine() {
+  static auto* engine = new orvane::WebPreviewEngine;
+  return engine;
+}
