@@ -7,6 +7,7 @@
 #include "editor/window/AdvancedArea.h"
 #include "editor/window/CustomButtonsArea.h"
 #include "editor/window/IntegrationArea.h"
+#include "editor/window/ProblemsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
 #include "editor/window/corvane.h"
@@ -50,6 +51,7 @@ void TForm1::readSettings() {
   m_integration->readSettings(ini);
   m_customButtons->readSettings(ini);
   m_view->readSettings(ini);
+  m_problems->readSettings(ini);
 }
 
 void TForm1::writeSettings() {
@@ -59,6 +61,7 @@ void TForm1::writeSettings() {
   m_tagList->writeSettings(ini);
   m_integration->writeSettings(ini);
   m_view->writeSettings(ini);
+  m_problems->writeSettings(ini);
 }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -25,6 +26,7 @@
 #include "editor/window/ElementDialogsArea.h"
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/NewPageArea.h"
+#include "editor/window/ProblemsArea.h"
 #include "editor/window/QuickTagsArea.h"
 #include "editor/window/SpeedButton.h"
 #include "editor/window/StyleSheetsArea.h"
@@ -112,10 +114,14 @@ void TForm1::buildLayout() {
   pnlLeft->setFixedWidth(160);
   buildFilePane();
   body->addWidget(pnlLeft);
-  pgcEdit = new QTabWidget(central);
+  // The document tabs over the panes that report on the active one (problems).
+  splDocuments = new QSplitter(Qt::Vertical, central);
+  splDocuments->setObjectName(QStringLiteral("splDocuments"));
+  pgcEdit = new QTabWidget(splDocuments);
   pgcEdit->setObjectName(QStringLiteral("pgcEdit"));
   buildDocumentSlots();
-  body->addWidget(pgcEdit, 1);
+  splDocuments->addWidget(pgcEdit);
+  body->addWidget(splDocuments, 1);
   outer->addLayout(body, 1);
   setCentralWidget(central);
   buildMenus();
@@ -308,6 +314,13 @@ void TForm1::buildAreas() {
   m_integration = new IntegrationArea(*this, integration);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   m_view = new ViewArea(*this, mmView, statusBar());
+  ProblemsArea::Controls problems;
+  problems.mmTools = mmTools;
+  problems.pgcEdit = pgcEdit;
+  problems.documentSplitter = splDocuments;
+  problems.memos = Memo;
+  problems.paths = Edit;
+  m_problems = new ProblemsArea(*this, problems);
   buildTabKeys();
   shareWindowKeys();
 }

@@ -18,6 +18,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -44,6 +45,7 @@ class CustomButtonsArea;
 class TagListArea;
 class IntegrationArea;
 class ViewArea;
+class ProblemsArea;
 
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
@@ -76,6 +78,7 @@ public:
   TagListArea& tagList() const { return *m_tagList; }
   IntegrationArea& integration() const { return *m_integration; }
   ViewArea& view() const { return *m_view; }
+  ProblemsArea& problems() const { return *m_problems; }
 
   // ---------------------------------------------------------------- tag insertion
   void html1(const QString& text) override;
@@ -148,6 +151,7 @@ public:
   QWidget* tsCustom = nullptr;
   QWidget* pnlLeft = nullptr;
   QTabWidget* pgcEdit = nullptr;
+  QSplitter* splDocuments = nullptr;
   DriveComboBox* DriveComboBox1 = nullptr;
   DirectoryListBox* DirectoryListBox1 = nullptr;
   FilterComboBox* FilterComboBox1 = nullptr;
@@ -253,6 +257,7 @@ private:
   TagListArea* m_tagList = nullptr;
   IntegrationArea* m_integration = nullptr;
   ViewArea* m_view = nullptr;
+  ProblemsArea* m_problems = nullptr;
 };
 
 }  // namespace orvane
