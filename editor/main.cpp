@@ -1,18 +1,44 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
+#include "editor/checking/CheckCommand.h"
 #include "editor/window/DesktopHabits.h"
 #include "editor/window/SingleInstance.h"
 #include "editor/window/corvane.h"
 #include "platform/AppPlaces.h"
 #include "platform/InstanceChannel.h"
+#include "platform/TIniFile.h"
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"
 
 using namespace platform;
 using namespace orvane;
 
+namespace {
+
+// `orvane --check PAGE...`: no window and no display, the author's tidy configuration from
+// the settings file.
+int runCheckFromTerminal(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const AppPlaces places = resolveAppPlaces(QCoreApplication::applicationDirPath());
+  CheckSettings settings;
+  settings.tidyConfigFile = TIniFile(places.settingsFile(QStringLiteral("orvane.ini")))
+                                .ReadString(QStringLiteral("Options"), QStringLiteral("TidyConfig"), QString());
+  QList<QByteArray> arguments;
+  for (int i = 2; i < argc; ++i) arguments << QByteArray(argv[i]);
+  QByteArray out;
+  QByteArray err;
+  const int status = runCheckCommand(arguments, settings, out, err);
+  std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+  std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (isCheckCommand(argc, argv)) return runCheckFromTerminal(argc, argv);
   // The live preview's engine, loaded later from its own library, draws through contexts
   // shared with the application's; this must be said before the application exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

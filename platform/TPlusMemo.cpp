@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "platform/AppError.h"
+#include "platform/CharacterCount.h"
 #include "platform/DocumentFile.h"
 #include "platform/ForeignClipboard.h"
 #include "platform/Highlighters.h"
@@ -854,26 +855,6 @@ QByteArray TPlusMemo::withOwnLineEnds(const QString& text) const {
 
 // --- caret position ---
 
-namespace {
-// Characters in `length` bytes of text that starts at a character's start: a valid UTF-8
-// sequence is one character, so is every byte outside one (as the caret steps over them).
-int countCharacters(const char* text, int length) {
-  int count = 0;
-  for (int i = 0; i < length; ++count) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const int size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    int valid = 1;
-    while (valid < size && i + valid < length && (static_cast<unsigned char>(text[i + valid]) & 0xC0) == 0x80) ++valid;
-    i += valid == size ? size : 1;
-  }
-  return count;
-}
-}  // namespace
-
 int TPlusMemo::caretLine() const {
   return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretPosition()))) + 1;
 }
@@ -928,6 +909,103 @@ void TPlusMemo::updateLineNumberWidth() {
   const QByteArray widest = "_" + QByteArray(QByteArray::number(lineCount()).size(), '9');
   const int width = int(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), widest.constData()));
   if (marginWidth(0) != width) setMarginWidth(0, width);
+}
+
+// --- problem marks ---
+
+namespace {
+// Margin symbols and squiggles of the HTML check: below the fold markers (25..31) and above
+// the indicators the lexers use (0..7).
+constexpr int kProblemMargin = 1;
+constexpr int kWarningMarker = 23;
+constexpr int kErrorMarker = 24;
+constexpr int kWarningIndicator = 20;
+constexpr int kErrorIndicator = 21;
+constexpr int kProblemMarginWidth = 14;
+
+int markerOf(TPlusMemo::ProblemKind kind) {
+  return kind == TPlusMemo::ProblemKind::Error ? kErrorMarker : kWarningMarker;
+}
+int indicatorOf(TPlusMemo::ProblemKind kind) {
+  return kind == TPlusMemo::ProblemKind::Error ? kErrorIndicator : kWarningIndicator;
+}
+}  // namespace
+
+void TPlusMemo::setProblemMarginShown(bool shown) {
+  if (shown && !m_problemMarksDefined) {
+    m_problemMarksDefined = true;
+    const auto define = [this](int marker, int indicator, QColor colour) {
+      const long rgb = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+      SendScintilla(SCI_MARKERDEFINE, marker, SC_MARK_CIRCLE);
+      SendScintilla(SCI_MARKERSETFORE, marker, rgb);
+      SendScintilla(SCI_MARKERSETBACK, marker, rgb);
+      SendScintilla(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
+      SendScintilla(SCI_INDICSETFORE, indicator, rgb);
+      SendScintilla(SCI_INDICSETUNDER, indicator, 1L);
+    };
+    define(kWarningMarker, kWarningIndicator, QColor(0xd0, 0x90, 0x00));
+    define(kErrorMarker, kErrorIndicator, QColor(0xd0, 0x20, 0x20));
+    SendScintilla(SCI_SETMARGINTYPEN, kProblemMargin, SC_MARGIN_SYMBOL);
+    SendScintilla(SCI_SETMARGINMASKN, kProblemMargin, (1L << kWarningMarker) | (1L << kErrorMarker));
+  }
+  setMarginWidth(kProblemMargin, shown ? kProblemMarginWidth : 0);
+}
+
+void TPlusMemo::clearProblemMarks() {
+  for (int marker : {kWarningMarker, kErrorMarker}) SendScintilla(SCI_MARKERDELETEALL, marker);
+  for (int indicator : {kWarningIndicator, kErrorIndicator}) {
+    SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, long(textLength()));
+  }
+}
+
+int TPlusMemo::addProblemMark(int position, int length, ProblemKind kind) {
+  position = clampPosition(position);
+  length = qMax(0, qMin(length, textLength() - position));
+  if (length > 0) {
+    SendScintilla(SCI_SETINDICATORCURRENT, indicatorOf(kind));
+    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position), long(length));
+  }
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  return int(SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), long(markerOf(kind))));
+}
+
+int TPlusMemo::problemMarkLine(int handle) const {
+  return int(SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(handle))) + 1;
+}
+
+QList<QPair<int, int>> TPlusMemo::problemRanges(ProblemKind kind) const {
+  QList<QPair<int, int>> ranges;
+  const int indicator = indicatorOf(kind);
+  const int length = textLength();
+  for (int at = 0; at < length;) {
+    const int end = int(SendScintilla(SCI_INDICATOREND, indicator, long(at)));
+    if (SendScintilla(SCI_INDICATORVALUEAT, indicator, long(at)) != 0) ranges.append({at, end});
+    if (end <= at) break;
+    at = end;
+  }
+  return ranges;
+}
+
+int TPlusMemo::lineOfPosition(int position) const {
+  return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(clampPosition(position)))) + 1;
+}
+
+int TPlusMemo::lineStartPosition(int line) const {
+  return int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(qBound(1, line, lineCount()) - 1)));
+}
+
+int TPlusMemo::columnOfPosition(int position) const {
+  position = clampPosition(position);
+  const int lineStart = lineStartPosition(lineOfPosition(position));
+  const auto* text = reinterpret_cast<const char*>(SendScintilla(
+      SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), static_cast<long>(position - lineStart)));
+  return countCharacters(text, position - lineStart) + 1;
+}
+
+void TPlusMemo::goToPosition(int position) {
+  position = clampPosition(position);
+  setAnchorAndCaret(position, position);
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <limits>
 #include <optional>
@@ -120,6 +122,26 @@ public:
   void setLineNumbersShown(bool shown);
   bool lineNumbersShown() const { return m_lineNumbersShown; }
 
+  // --- problem marks of the HTML check: a symbol in a margin beside the line and a squiggle
+  // under the text; Scintilla moves both with the text as it is edited ---
+  enum class ProblemKind { Warning, Error };
+  // The margin of problem symbols; shown while the document is being checked.
+  void setProblemMarginShown(bool shown);
+  void clearProblemMarks();
+  // Marks `length` bytes at `position`; the handle names the margin symbol, which follows
+  // its line through edits.
+  int addProblemMark(int position, int length, ProblemKind kind);
+  // The line (counted from 1) the mark `handle` stands on now; 0 once its line is gone.
+  int problemMarkLine(int handle) const;
+  // The bytes under the problem squiggles of `kind`, as [start, end) ranges in order.
+  QList<QPair<int, int>> problemRanges(ProblemKind kind) const;
+  // Lines and columns as the status bar shows them (both from 1) and back.
+  int lineOfPosition(int position) const;
+  int lineStartPosition(int line) const;
+  int columnOfPosition(int position) const;
+  // Puts the caret at `position` with nothing selected, and shows it.
+  void goToPosition(int position);
+
   // --- highlighting ---
   Highlighter highlighter() const { return m_highlighterKind; }
   void setHighlighter(Highlighter kind);
@@ -196,6 +218,7 @@ private:
   bool m_modifiedByProgram = false;
   QByteArray m_lineEnd;
   bool m_lineNumbersShown = false;
+  bool m_problemMarksDefined = false;
   // The column of the last caret position asked for, to count on from there on a long line.
   mutable int m_columnFrom = -1;
   mutable int m_columnCount = 0;

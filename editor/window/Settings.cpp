@@ -8,6 +8,7 @@
 #include "editor/window/CustomButtonsArea.h"
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/PreviewArea.h"
+#include "editor/window/ProblemsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
 #include "editor/window/corvane.h"
@@ -52,6 +53,7 @@ void TForm1::readSettings() {
   m_customButtons->readSettings(ini);
   m_view->readSettings(ini);
   m_preview->readSettings(ini);
+  m_problems->readSettings(ini);
 }
 
 void TForm1::writeSettings() {
@@ -62,6 +64,7 @@ void TForm1::writeSettings() {
   m_integration->writeSettings(ini);
   m_view->writeSettings(ini);
   m_preview->writeSettings(ini);
+  m_problems->writeSettings(ini);
 }
 
 }  // namespace orvane

@@ -27,6 +27,7 @@
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/NewPageArea.h"
 #include "editor/window/PreviewArea.h"
+#include "editor/window/ProblemsArea.h"
 #include "editor/window/QuickTagsArea.h"
 #include "editor/window/SpeedButton.h"
 #include "editor/window/StyleSheetsArea.h"
@@ -117,10 +118,14 @@ void TForm1::buildLayout() {
   splPreview = new QSplitter(Qt::Horizontal, central);
   splPreview->setObjectName(QStringLiteral("splPreview"));
   splPreview->setChildrenCollapsible(false);
-  pgcEdit = new QTabWidget(splPreview);
+  // The document tabs over the panes that report on the active one (problems).
+  splDocuments = new QSplitter(Qt::Vertical, splPreview);
+  splDocuments->setObjectName(QStringLiteral("splDocuments"));
+  pgcEdit = new QTabWidget(splDocuments);
   pgcEdit->setObjectName(QStringLiteral("pgcEdit"));
   buildDocumentSlots();
-  splPreview->addWidget(pgcEdit);
+  splDocuments->addWidget(pgcEdit);
+  splPreview->addWidget(splDocuments);
   body->addWidget(splPreview, 1);
   outer->addLayout(body, 1);
   setCentralWidget(central);
@@ -320,6 +325,13 @@ void TForm1::buildAreas() {
   preview.pages = pgcEdit;
   preview.openFile = [this](const QString& path) { openOrShowFile(path); };
   m_preview = new PreviewArea(*this, preview);
+  ProblemsArea::Controls problems;
+  problems.mmTools = mmTools;
+  problems.pgcEdit = pgcEdit;
+  problems.documentSplitter = splDocuments;
+  problems.memos = Memo;
+  problems.paths = Edit;
+  m_problems = new ProblemsArea(*this, problems);
   buildTabKeys();
   shareWindowKeys();
 }

@@ -46,6 +46,7 @@ class TagListArea;
 class IntegrationArea;
 class ViewArea;
 class PreviewArea;
+class ProblemsArea;
 
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
@@ -79,6 +80,7 @@ public:
   IntegrationArea& integration() const { return *m_integration; }
   ViewArea& view() const { return *m_view; }
   PreviewArea& preview() const { return *m_preview; }
+  ProblemsArea& problems() const { return *m_problems; }
 
   // ---------------------------------------------------------------- tag insertion
   void html1(const QString& text) override;
@@ -152,6 +154,7 @@ public:
   QWidget* pnlLeft = nullptr;
   QTabWidget* pgcEdit = nullptr;
   QSplitter* splPreview = nullptr;  // the document pages and, right of them, the live preview
+  QSplitter* splDocuments = nullptr;
   DriveComboBox* DriveComboBox1 = nullptr;
   DirectoryListBox* DirectoryListBox1 = nullptr;
   FilterComboBox* FilterComboBox1 = nullptr;
@@ -258,6 +261,7 @@ private:
   IntegrationArea* m_integration = nullptr;
   ViewArea* m_view = nullptr;
   PreviewArea* m_preview = nullptr;
+  ProblemsArea* m_problems = nullptr;
 };
 
 }  // namespace orvane
