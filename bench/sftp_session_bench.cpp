@@ -1,7 +1,7 @@
 // Transfer speed of the SFTP session against OpenSSH's sftp (batch mode) and scp, all on the
 // same sshd on 127.0.0.1.
 //
-//   ftp_sftp_bench [MiB=1024] [rounds=3]
+//   sftp_session_bench [MiB=1024] [rounds=3]
 //
 // Starts sshd with a configuration, host key and user key of its own (as the tests do), puts
 // one file of the given size on the server side, then alternates sftp -b, scp and the session
