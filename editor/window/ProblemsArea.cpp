@@ -42,11 +42,16 @@ QString severityText(const Problem& problem) {
   return problem.severity == ProblemSeverity::Error ? QStringLiteral("Error") : QStringLiteral("Warning");
 }
 
-QLabel* newBadge() {
-  auto* badge = new QLabel;
+// The count on a tab: white figures on red (errors) or amber (warnings only).
+QLabel* newBadge(const QString& text, const QString& colour) {
+  auto* badge = new QLabel(text);
   badge->setObjectName(QStringLiteral("lblProblemCount"));
+  badge->setProperty("colour", colour);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setMinimumWidth(18);
+  badge->setStyleSheet(
+      QStringLiteral("QLabel { color: white; background: %1; border-radius: 7px; padding: 0 4px; }").arg(colour));
+  badge->setMinimumWidth(16);
+  badge->adjustSize();
   return badge;
 }
 
@@ -277,23 +282,20 @@ void ProblemsArea::refreshBadge(int index) {
   TPlusMemo* memo = m_controls.memos[size_t(index)];
   memo->setProblemMarginShown(checksAsYouType(index) || slot.checked);
   QTabBar* tabs = m_controls.pgcEdit->tabBar();
-  auto* badge = qobject_cast<QLabel*>(tabs->tabButton(index, QTabBar::RightSide));
-  if (slot.problems.isEmpty()) {
-    if (badge) badge->hide();
-    return;
-  }
-  if (!badge) {
-    badge = newBadge();
-    tabs->setTabButton(index, QTabBar::RightSide, badge);
-  }
+  QWidget* old = tabs->tabButton(index, QTabBar::RightSide);
   int errors = 0;
   for (const Problem& problem : slot.problems) errors += problem.severity == ProblemSeverity::Error ? 1 : 0;
-  const int warnings = int(slot.problems.size()) - errors;
-  badge->setText(QString::number(slot.problems.size()));
-  badge->setToolTip(problemCountText(errors, warnings));
-  badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 7px; padding: 0 4px; }")
-                           .arg(errors > 0 ? QStringLiteral("#c62828") : QStringLiteral("#b77900")));
-  badge->show();
+  const QString text = slot.problems.isEmpty() ? QString() : QString::number(slot.problems.size());
+  const QString colour = errors > 0 ? QStringLiteral("#c62828") : QStringLiteral("#b77900");
+  if (auto* badge = qobject_cast<QLabel*>(old); badge && badge->text() == text && badge->property("colour") == colour)
+    return;
+  // A new badge for a new count: the tab bar sizes its buttons when they are set.
+  tabs->setTabButton(index, QTabBar::RightSide, nullptr);
+  if (old) old->deleteLater();
+  if (text.isEmpty()) return;
+  auto* badge = newBadge(text, colour);
+  badge->setToolTip(problemCountText(errors, int(slot.problems.size()) - errors));
+  tabs->setTabButton(index, QTabBar::RightSide, badge);
 }
 
 void ProblemsArea::refreshPane() {
