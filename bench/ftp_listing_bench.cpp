@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 
-#include "platform/ftp/FtpListing.h"
+#include "ftp/engine/FtpListing.h"
 
-using namespace platform;
+using namespace pelftp::engine;
 
 namespace {
 

@@ -25,9 +25,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ftp/FtpClient.h"
+#include "ftp/engine/FtpClient.h"
 
 using namespace platform;
+using namespace pelftp::engine;
 
 namespace {
 

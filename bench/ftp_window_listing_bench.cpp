@@ -11,15 +11,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ftp/cdlgConnect.h"
-#include "ftp/cftp.h"
-#include "platform/ftp/FtpListing.h"
+#include "ftp/engine/FtpListing.h"
+#include "ftp/window/cdlgConnect.h"
+#include "ftp/window/cftp.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
 
 using namespace platform;
 using namespace pelftp;
+using namespace pelftp::engine;
 
 namespace {
 
@@ -73,11 +74,11 @@ void BM_RefreshRemoteFolder(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    window.BtnRefreshRemote->click();
-    benchmark::DoNotOptimize(window.LbFileRemote->count());
+    window.remotePanel().BtnRefreshRemote->click();
+    benchmark::DoNotOptimize(window.remotePanel().LbFileRemote->count());
   }
-  state.counters["files"] = window.LbFileRemote->count();
-  state.counters["folders"] = window.LbDirRemote->count();
+  state.counters["files"] = window.remotePanel().LbFileRemote->count();
+  state.counters["folders"] = window.remotePanel().LbDirRemote->count();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

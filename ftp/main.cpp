@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "ftp/FtpWindowKeys.h"
-#include "ftp/cftp.h"
+#include "ftp/window/FtpWindowKeys.h"
+#include "ftp/window/cftp.h"
 #include "platform/PlainTextHints.h"
 #include "platform/TerminationRequest.h"
 #include "platform/UiServices.h"

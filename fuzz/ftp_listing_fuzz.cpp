@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
+#include "ftp/engine/FtpListing.h"
 #include "platform/NameBytes.h"
-#include "platform/ftp/FtpListing.h"
 
 using namespace platform;
+using namespace pelftp::engine;
 
 namespace {
 

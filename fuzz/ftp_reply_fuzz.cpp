@@ -1,9 +1,9 @@
 // The FTP reply reader on a random byte stream cut into random pieces: the replies must not
 // depend on where the network cut the stream, and each one must be framed as a reply.
 #include "FuzzSupport.h"
-#include "platform/ftp/FtpReply.h"
+#include "ftp/engine/FtpReply.h"
 
-using namespace platform;
+using namespace pelftp::engine;
 
 namespace {
 

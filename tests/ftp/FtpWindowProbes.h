@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTest>
 
-#include "ftp/cdlgConnect.h"
-#include "ftp/cftp.h"
+#include "ftp/window/cdlgConnect.h"
+#include "ftp/window/cftp.h"
 #include "tests/support/DialogQueue.h"
 
 using namespace platform;
@@ -43,12 +43,12 @@ inline void selectEntries(QListWidget* list, const QStringList& shown) {
 // Selects the entries and runs the list's click handler, as the window would after the clicks.
 inline void choose(TForm1& w, QListWidget* list, const QStringList& shown) {
   selectEntries(list, shown);
-  if (list == w.LbDirRemote)
-    w.LbDirRemoteClick();
-  else if (list == w.LbFileRemote)
-    w.LbFileRemoteClick();
+  if (list == w.remotePanel().LbDirRemote)
+    w.remotePanel().LbDirRemoteClick();
+  else if (list == w.remotePanel().LbFileRemote)
+    w.remotePanel().LbFileRemoteClick();
   else
-    w.FileListBox1Click();
+    w.localPanel().FileListBox1Click();
 }
 
 // The Connect dialog filled in and accepted: host, user, password and the local folder, in

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ftp/cftp.h"
+#include "ftp/window/cftp.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/FtpTestServers.h"
@@ -41,11 +41,14 @@ struct FtpWindowRig {
     ui = std::make_unique<FakeUi>();
     dialogs = std::make_unique<DialogQueue>();
     window = std::make_unique<pelftp::TForm1>(localRoot->filePath("app"));
-    window->NMFTP1->setTimeouts({5000, 5000, 5000});
+    window->setSessionTimeouts({5000, 5000, 5000});
     sent.clear();
-    QObject::connect(window->NMFTP1, &platform::FtpClient::status, window.get(), [this](const QString& line) {
-      if (isSentCommand(line)) sent << line;
-    });
+    QObject::connect(
+        window.get(), &pelftp::TForm1::sessionCreated, window.get(), [this](pelftp::engine::RemoteFolder* session) {
+          QObject::connect(session, &pelftp::engine::RemoteFolder::status, session, [this](const QString& line) {
+            if (isSentCommand(line)) sent << line;
+          });
+        });
     return true;
   }
   void clear() {

@@ -10,13 +10,13 @@ CHECK = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layerin
 
 SOUND = {
     "platform/Memo.h": "",
-    "platform/ftp/Client.h": '#include "platform/Memo.h"',
+    "ftp/engine/Client.h": '#include "platform/Memo.h"',
     "editor/core/Tags.h": '#include "platform/Memo.h"',
     "editor/dialogs/Table.h": '#include "editor/core/Tags.h"',
     "editor/window/Form.h": '#include "editor/dialogs/Table.h"\n#include "platform/Memo.h"',
     "editor/main.cpp": '#include "editor/window/Form.h"',
-    "ftp/Window.h": '#include "platform/ftp/Client.h"',
-    "ftp/main.cpp": '#include "ftp/Window.h"',
+    "ftp/window/Window.h": '#include "ftp/engine/Client.h"',
+    "ftp/main.cpp": '#include "ftp/window/Window.h"',
     "editor/window/PreviewEngine.h": '#include "editor/integration/PageView.h"',
     "editor/window/Preview.cpp": '#include "editor/window/PreviewEngine.h"',
     "editor/preview/Engine.cpp": '#include "editor/window/PreviewEngine.h"\n#include "editor/integration/PageView.h"',
@@ -25,11 +25,12 @@ SOUND = {
 # (what is added to the sound tree, a word the complaint names)
 FAULTS = [
     ({"platform/Bad.cpp": '#include "editor/core/Tags.h"'}, "platform may not use editor_model"),
-    ({"platform/Bad.cpp": '#include "ftp/Window.h"'}, "platform may not use pelftp_window"),
-    ({"platform/Bad.cpp": '#include "platform/ftp/Client.h"'}, "platform may not use ftp_engine"),
+    ({"platform/Bad.cpp": '#include "ftp/window/Window.h"'}, "platform may not use pelftp_window"),
+    ({"platform/Bad.cpp": '#include "ftp/engine/Client.h"'}, "platform may not use ftp_engine"),
+    ({"ftp/engine/Bad.cpp": '#include "ftp/window/Window.h"'}, "ftp_engine may not use pelftp_window"),
     ({"editor/dialogs/Bad.cpp": '#include "editor/window/Form.h"'}, "editor_model may not use editor_window"),
-    ({"editor/window/Bad.cpp": '#include "ftp/Window.h"'}, "editor_window may not use pelftp_window"),
-    ({"ftp/Bad.cpp": '#include "editor/core/Tags.h"'}, "pelftp_window may not use editor_model"),
+    ({"editor/window/Bad.cpp": '#include "ftp/window/Window.h"'}, "editor_window may not use pelftp_window"),
+    ({"ftp/window/Bad.cpp": '#include "editor/core/Tags.h"'}, "pelftp_window may not use editor_model"),
     # The preview engine's library: the window reaches it only through its interface header,
     # and the library sees nothing of the window beyond that header.
     ({"editor/window/Bad.cpp": '#include "editor/preview/WebPageView.h"'}, "editor_window may not use editor_preview"),

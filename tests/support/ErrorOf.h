@@ -4,10 +4,11 @@
 #include <QString>
 #include <functional>
 
+#include "ftp/engine/FtpClient.h"
 #include "platform/AppError.h"
-#include "platform/ftp/FtpClient.h"
 
 using namespace platform;
+using namespace pelftp::engine;
 
 inline QString errorOf(const std::function<void()>& f) {
   try {
