@@ -99,6 +99,15 @@ std::optional<QString> QtUiServices::inputText(const QString& caption, const QSt
   return dialog.textValue();
 }
 
+std::optional<QString> QtUiServices::inputSecret(const QString& caption, const QString& prompt) {
+  QInputDialog dialog(dialogParent());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
 std::optional<FileChoice> QtUiServices::openFile(const FileDialogSpec& spec) {
   return runFileDialog(spec, QFileDialog::AcceptOpen, dialogParent());
 }

@@ -43,6 +43,8 @@ public:
   // should be the one that changes nothing.
   virtual int askWithButtons(const QString& text, const QStringList& buttons) = 0;
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) = 0;
+  // The same for a secret (a password, a passphrase): what is typed is never shown.
+  virtual std::optional<QString> inputSecret(const QString& caption, const QString& prompt) = 0;
   virtual std::optional<FileChoice> openFile(const FileDialogSpec& spec) = 0;
   virtual std::optional<FileChoice> saveFile(const FileDialogSpec& spec) = 0;
   virtual std::optional<QString> chooseDirectory(const QString& caption, const QString& start) = 0;

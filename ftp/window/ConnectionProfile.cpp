@@ -2,16 +2,11 @@
 
 namespace pelftp {
 
-namespace {
-
-// Whether the typed host names its own port ("name:21", "[::1]:21"; "::1" does not).
 bool hasOwnPort(const QString& host) {
   const QString typed = host.trimmed();
   if (typed.startsWith(u'[')) return typed.indexOf(QStringLiteral("]:")) > 0;
   return typed.count(u':') == 1;
 }
-
-}  // namespace
 
 QString ConnectionProfile::hostAndPort() const {
   if (port <= 0 || hasOwnPort(host)) return host;

@@ -36,6 +36,9 @@ struct ConnectionProfile {
   QString hostAndPort() const;
 };
 
+// Whether the typed host names its own port ("name:21", "[::1]:21"; "::1" does not).
+bool hasOwnPort(const QString& host);
+
 // The port a protocol uses when none is given.
 int defaultPort(Protocol protocol);
 

@@ -4,6 +4,7 @@
 #include "ftp/window/RemoteSessionFactory.h"
 
 #include "ftp/engine/FtpRemoteFolder.h"
+#include "ftp/engine/SftpSession.h"
 #include "platform/AppError.h"
 #include "platform/TIniFile.h"
 #include "platform/UiServices.h"
@@ -65,6 +66,51 @@ std::unique_ptr<RemoteFolder> makeFtpSession(const ConnectionProfile& profile, c
   return session;
 }
 
+// The question ssh asks about a host key it has never seen, with its fingerprint.
+bool askTrustHostKey(const SftpHostKeyQuestion& q) {
+  const QString text = QStringLiteral(
+                           "The authenticity of host %1 can't be established.\n%2 key fingerprint is %3.\n\n"
+                           "Compare it with the one your host publishes. Trust this key and add it to your "
+                           "known hosts?")
+                           .arg(q.host, q.keyType, q.fingerprint);
+  return ui().askYesNo(text) == Answer::Yes;
+}
+
+std::unique_ptr<RemoteFolder> makeSftpSession(const ConnectionProfile& profile, QObject* parent) {
+  SftpSettings settings;
+  const FtpHostPort target = splitHostPort(profile.hostAndPort());
+  settings.host = target.host;
+  // No port typed: the one ~/.ssh/config names for the host, else 22.
+  settings.port = hasOwnPort(profile.host) || profile.port > 0 ? target.port : 0;
+  settings.user = profile.userId;
+  settings.password = profile.password;
+  settings.keyFile = profile.keyFile;
+  settings.connectTimeoutMs = profile.timeouts.connectMs;
+  settings.replyTimeoutMs = profile.timeouts.replyMs;
+  settings.acceptUnknownHostKey = askTrustHostKey;
+  settings.askPassphrase = [](const QString& prompt) {
+    return ui().inputSecret(QStringLiteral("Key passphrase"), prompt);
+  };
+  settings.askPassword = [](const QString& user, const QString& host) {
+    return ui().inputSecret(QStringLiteral("Password"), QStringLiteral("Password for %1@%2:").arg(user, host));
+  };
+  settings.answerPrompts = [](const SftpPrompts& round) -> std::optional<QStringList> {
+    QStringList answers;
+    const QString caption = round.name.isEmpty() ? QStringLiteral("Log-in") : round.name;
+    for (qsizetype i = 0; i < round.prompts.size(); ++i) {
+      const QString prompt =
+          round.instruction.isEmpty() ? round.prompts[i] : round.instruction + u'\n' + round.prompts[i];
+      const bool shown = i < round.echo.size() && round.echo[i];
+      const std::optional<QString> answer =
+          shown ? ui().inputText(caption, prompt, QString()) : ui().inputSecret(caption, prompt);
+      if (!answer) return std::nullopt;
+      answers << *answer;
+    }
+    return answers;
+  };
+  return std::make_unique<SftpSession>(std::move(settings), parent);
+}
+
 }  // namespace
 
 std::unique_ptr<RemoteFolder> makeRemoteSession(const ConnectionProfile& profile, const SessionHooks& hooks,
@@ -76,7 +122,8 @@ std::unique_ptr<RemoteFolder> makeRemoteSession(const ConnectionProfile& profile
       session = makeFtpSession(profile, hooks, parent);
       break;
     case Protocol::Sftp:
-      throw AppError(QStringLiteral("SFTP is not available in this build of Pelko's FTP"));
+      session = makeSftpSession(profile, parent);
+      break;
   }
   // The component's documented name, whatever the protocol.
   session->setObjectName(QStringLiteral("NMFTP1"));

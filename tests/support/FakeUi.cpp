@@ -51,6 +51,11 @@ std::optional<QString> FakeUi::inputText(const QString& caption, const QString& 
   return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
 }
 
+std::optional<QString> FakeUi::inputSecret(const QString& caption, const QString& prompt) {
+  shown.append({"secret", caption + QLatin1Char('|') + prompt});
+  return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+}
+
 std::optional<FileChoice> FakeUi::openFile(const FileDialogSpec& spec) {
   lastOpenSpec = spec;
   shown.append({"open", spec.filter});

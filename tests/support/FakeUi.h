@@ -53,6 +53,8 @@ public:
   Answer askYesNo(const QString& text) override;
   int askWithButtons(const QString& text, const QStringList& buttons) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
+  // Answered from `inputs` as well; recorded as "secret" without any value.
+  std::optional<QString> inputSecret(const QString& caption, const QString& prompt) override;
   std::optional<FileChoice> openFile(const FileDialogSpec& spec) override;
   std::optional<FileChoice> saveFile(const FileDialogSpec& spec) override;
   std::optional<QString> chooseDirectory(const QString& caption, const QString& start) override;

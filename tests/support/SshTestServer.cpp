@@ -85,7 +85,11 @@ bool SshTestServer::launch() {
   text += "AuthorizedKeysFile " + QFile::encodeName(m_dir.filePath(QStringLiteral("authorized_keys"))) + "\n";
   text += "PidFile none\nStrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n";
   text += "PermitRootLogin prohibit-password\nMaxSessions 20\nMaxStartups 50\nLogLevel ERROR\n";
-  if (m_options.withSftp) text += "Subsystem sftp internal-sftp\n";
+  if (m_options.withSftp) {
+    text += "Subsystem sftp internal-sftp";
+    if (!m_options.startFolder.isEmpty()) text += " -d " + QFile::encodeName(m_options.startFolder);
+    text += "\n";
+  }
   config.write(text);
   config.close();
   m_sshd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
