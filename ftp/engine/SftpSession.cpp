@@ -118,7 +118,9 @@ bool SftpSession::connected() const { return m_connected; }
 bool SftpSession::offersPosixRename() const { return m_connection && m_connection->channel->offersPosixRename(); }
 
 QString SftpSession::temporaryUploadName(const QString& remoteName) {
-  return QStringLiteral(".") + remoteName + QStringLiteral(".pelftp-part");
+  // The dot goes before the file's own name, so a path keeps its folder.
+  const qsizetype slash = remoteName.lastIndexOf(u'/');
+  return remoteName.left(slash + 1) + u'.' + remoteName.mid(slash + 1) + QStringLiteral(".pelftp-part");
 }
 
 void SftpSession::runOnWorker(const std::function<void()>& job, TransferCounter* counter) {

@@ -173,7 +173,14 @@ bool logInWithKeys(ssh_session session, const SftpSettings& settings, const RunO
   ssh_set_callbacks(session, &callbacks);
   // The agent first (SSH_AUTH_SOCK), then each identity: the profile's, the config's, ~/.ssh/id_*.
   const int rc = ssh_userauth_publickey_auto(session, nullptr, nullptr);
-  ssh_set_callbacks(session, nullptr);
+  // The library keeps the callbacks for the session's life (a re-key calls into them) and
+  // refuses a null set: a set with nothing in it replaces the one on this stack.
+  static ssh_callbacks_struct none = [] {
+    ssh_callbacks_struct empty{};
+    ssh_callbacks_init(&empty);
+    return empty;
+  }();
+  ssh_set_callbacks(session, &none);
   if (rc == SSH_AUTH_ERROR) throw SessionLost(libraryError(session));
   return rc == SSH_AUTH_SUCCESS;
 }

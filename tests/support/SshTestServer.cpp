@@ -85,6 +85,8 @@ bool SshTestServer::launch() {
   text += "AuthorizedKeysFile " + QFile::encodeName(m_dir.filePath(QStringLiteral("authorized_keys"))) + "\n";
   text += "PidFile none\nStrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n";
   text += "PermitRootLogin prohibit-password\nMaxSessions 20\nMaxStartups 50\nLogLevel ERROR\n";
+  // New keys every 16 MiB, so that the larger transfers of the tests cross a re-key.
+  text += "RekeyLimit 16M\n";
   if (m_options.withSftp) {
     text += "Subsystem sftp internal-sftp";
     if (!m_options.startFolder.isEmpty()) text += " -d " + QFile::encodeName(m_options.startFolder);

@@ -345,6 +345,19 @@ private slots:
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral(".down.bin.pelftp-part"))));
   }
 
+  void temporaryNameStaysInTheTargetsFolder() {
+    QCOMPARE(SftpSession::temporaryUploadName(QStringLiteral("a.html")), QStringLiteral(".a.html.pelftp-part"));
+    QCOMPARE(SftpSession::temporaryUploadName(QStringLiteral("/srv/www/a.html")),
+             QStringLiteral("/srv/www/.a.html.pelftp-part"));
+    auto session = openSession();
+    QDir().mkpath(m_area.path() + QStringLiteral("/www"));
+    const QString local = m_home.filePath(QStringLiteral("page.html"));
+    QVERIFY(writeFileBytes(local, "<p>new</p>"));
+    session->upload(local, m_area.path() + QStringLiteral("/www/page.html"), true);
+    QCOMPARE(readFileAt(areaPath("www/page.html")), QByteArray("<p>new</p>"));
+    QCOMPARE(namesInFolder(areaPath("www")), QList<QByteArray>{"page.html"});
+  }
+
   void cancelHalfWayKeepsBothSides() {
     const QByteArray big = randomBytes(100 * 1024 * 1024);
     const QString local = m_home.filePath(QStringLiteral("big.bin"));
