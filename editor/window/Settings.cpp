@@ -9,6 +9,7 @@
 #include "editor/window/IntegrationArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
+#include "editor/window/WritingArea.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TIniFile.h"
@@ -50,6 +51,7 @@ void TForm1::readSettings() {
   m_integration->readSettings(ini);
   m_customButtons->readSettings(ini);
   m_view->readSettings(ini);
+  m_writing->readSettings(ini);
 }
 
 void TForm1::writeSettings() {
@@ -59,6 +61,11 @@ void TForm1::writeSettings() {
   m_tagList->writeSettings(ini);
   m_integration->writeSettings(ini);
   m_view->writeSettings(ini);
+  m_writing->writeSettings(ini);
 }
+
+Dialect TForm1::dialect() const { return m_writing->dialect(); }
+
+QString TForm1::pageLanguage() const { return m_writing->pageLanguage(); }
 
 }  // namespace orvane

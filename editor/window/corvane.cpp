@@ -31,6 +31,7 @@
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
+#include "editor/window/WritingArea.h"
 #include "editor/workspace/cFindDialog.h"
 #include "editor/workspace/cReplaceDialog.h"
 #include "platform/AppError.h"
@@ -308,6 +309,7 @@ void TForm1::buildAreas() {
   m_integration = new IntegrationArea(*this, integration);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   m_view = new ViewArea(*this, mmView, statusBar());
+  m_writing = new WritingArea(*this, mmTools);
   buildTabKeys();
   shareWindowKeys();
 }

@@ -44,6 +44,7 @@ class CustomButtonsArea;
 class TagListArea;
 class IntegrationArea;
 class ViewArea;
+class WritingArea;
 
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
@@ -76,6 +77,7 @@ public:
   TagListArea& tagList() const { return *m_tagList; }
   IntegrationArea& integration() const { return *m_integration; }
   ViewArea& view() const { return *m_view; }
+  WritingArea& writing() const { return *m_writing; }
 
   // ---------------------------------------------------------------- tag insertion
   void html1(const QString& text) override;
@@ -216,6 +218,8 @@ private:
   SharedColorChooser& colorChooser() override { return ColorDialog1; }
   const AppPlaces& places() const override { return Places; }
   void showStatusMessage(const QString& text) override;
+  Dialect dialect() const override;
+  QString pageLanguage() const override;
 
   void FormCreate();
   void buildLayout();
@@ -253,6 +257,7 @@ private:
   TagListArea* m_tagList = nullptr;
   IntegrationArea* m_integration = nullptr;
   ViewArea* m_view = nullptr;
+  WritingArea* m_writing = nullptr;
 };
 
 }  // namespace orvane
