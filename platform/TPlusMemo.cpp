@@ -95,6 +95,7 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
     if (updated & SC_UPDATE_CONTENT) updateLineNumberWidth();
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) emit caretMoved();
   });
+  connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TPlusMemo::characterTyped);
   connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TPlusMemo::onSavePointReached);
   connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TPlusMemo::updateLineNumberWidth);
 
@@ -789,9 +790,13 @@ void TPlusMemo::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  // Tab puts a tab character in place of the selection, as in any plain text box.
+  // Tab puts a tab character in place of the selection, as in any plain text box; with the
+  // completion list open it takes the chosen item (the key has no binding of Scintilla's).
   if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    replaceSelection(QByteArray("\t"));
+    if (completionListShown())
+      SendScintilla(SCI_TAB);
+    else
+      replaceSelection(QByteArray("\t"));
     event->accept();
     return;
   }
@@ -1007,5 +1012,34 @@ void TPlusMemo::goToPosition(int position) {
   position = clampPosition(position);
   setAnchorAndCaret(position, position);
 }
+// --- typing help ---
+
+// Plain inserts right behind the typed character: Scintilla merges them into the undo step
+// of the typing, so one undo takes back "<b>" and the "</b>" written for it together.
+void TPlusMemo::insertAfterCaret(const QByteArray& text) {
+  const int caret = caretPosition();
+  SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(caret), text.constData());
+  setAnchorAndCaret(caret, caret);
+}
+
+void TPlusMemo::typeAtCaret(const QByteArray& text) {
+  const int caret = caretPosition();
+  SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(caret), text.constData());
+  setAnchorAndCaret(caret + int(text.size()), caret + int(text.size()));
+}
+
+void TPlusMemo::showCompletionList(const QStringList& items, int typedLength) {
+  if (items.isEmpty()) return;
+  SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
+  SendScintilla(SCI_AUTOCSETIGNORECASE, 1UL);
+  SendScintilla(SCI_AUTOCSETORDER, static_cast<unsigned long>(SC_ORDER_PERFORMSORT));
+  // The list stays open while the typed text matches an item, and closes when none does.
+  SendScintilla(SCI_AUTOCSETAUTOHIDE, 1UL);
+  SendScintilla(SCI_AUTOCSETCANCELATSTART, 1UL);
+  const QByteArray list = items.join(QLatin1Char('\n')).toUtf8();
+  SendScintilla(SCI_AUTOCSHOW, static_cast<unsigned long>(typedLength), list.constData());
+}
+
+bool TPlusMemo::completionListShown() const { return SendScintilla(SCI_AUTOCACTIVE) != 0; }
 
 }  // namespace platform

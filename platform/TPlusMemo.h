@@ -154,7 +154,20 @@ public:
   void setWrapWanted(bool wanted);
   bool wrapActive() const;
 
+  // --- typing help: what the window puts in after a typed character, and the completion list ---
+  // Puts `text` at the caret, the caret staying in front of it; undone with the typing
+  // before it.
+  void insertAfterCaret(const QByteArray& text);
+  // Puts `text` at the caret, the caret behind it; undone with the typing before it.
+  void typeAtCaret(const QByteArray& text);
+  // Shows the completion list with `items` for the `typedLength` bytes before the caret;
+  // Enter or Tab takes the chosen item, letter case is ignored while matching.
+  void showCompletionList(const QStringList& items, int typedLength = 0);
+  bool completionListShown() const;
+
 signals:
+  // Sent after the user typed a character (not for pasted or inserted text).
+  void characterTyped(int character);
   // Sent for every change of the text, as the change is made.
   void changed();
   // Sent when the modified flag turns on or off.

@@ -113,7 +113,116 @@ constexpr QuickTagRow kRows[] = {
 };
 // clang-format on
 
+struct Html5Row {
+  const char* control;
+  QuickOp op;
+  const char* open;
+  const char* close = nullptr;
+};
+
+// The HTML5 forms of the text rows, by control.
+// clang-format off
+constexpr Html5Row kHtml5Rows[] = {
+    {"sbParagraph", Html1, "<p>"},
+    {"sbParagraph2", Html2, "<p>", "</p>"},
+    {"sbBreak", Html1, "<br>"},
+    {"sbBold", Html2, "<b>", "</b>"},
+    {"sbItalic", Html2, "<i>", "</i>"},
+    {"sbUnderline", Html2, "<u>", "</u>"},
+    {"sbCenter", Html2, "<div style=\"text-align:center\">", "</div>"},
+    {"sbRight", Html2, "<p style=\"text-align:right\">", "</p>"},
+    {"sbComment", Html2, "<!--", "-->"},
+    {"sbAnchorLink", Html2, "<a href=\"#", "\"></a>"},
+    // HTML5 names a place by the id of any element.
+    {"sbAnchorName", Html2, "<a id=\"", "\"></a>"},
+
+    {"sbFontPlus", Html2, "<span style=\"font-size:larger\">", "</span>"},
+    {"sbFontMinus", Html2, "<span style=\"font-size:smaller\">", "</span>"},
+    {"sbPre", Html2, "<pre>", "</pre>"},
+    {"sbSup", Html2, "<sup>", "</sup>"},
+    {"sbSub", Html2, "<sub>", "</sub>"},
+    {"sbStrong", Html2, "<strong>", "</strong>"},
+    {"sbEmphasized", Html2, "<em>", "</em>"},
+    {"sbH1", Html2, "<h1>", "</h1>"},
+    {"sbH2", Html2, "<h2>", "</h2>"},
+    {"sbH3", Html2, "<h3>", "</h3>"},
+    {"sbH4", Html2, "<h4>", "</h4>"},
+    {"sbH5", Html2, "<h5>", "</h5>"},
+    {"sbH6", Html2, "<h6>", "</h6>"},
+    {"sbKeybd", Html2, "<kbd>", "</kbd>"},
+    {"sbCode", Html2, "<code>", "</code>"},
+    {"sbSample", Html2, "<samp>", "</samp>"},
+    {"sbTypewriter", Html2, "<span style=\"font-family:monospace\">", "</span>"},
+
+    {"sbLI", Html1, "<li>"},
+    {"sbOL", Html2, "<ol>", "</ol>"},
+    {"sbUL", Html2, "<ul>", "</ul>"},
+    {"sbDL", Html2, "<dl>", "</dl>"},
+    {"sbDT", Html1, "<dt>"},
+    {"sbDD", Html1, "<dd>"},
+    {"sbMnuList", Html2, "<menu>", "</menu>"},
+    {"sbDirList", Html2, "<ul>", "</ul>"},
+
+    {"sbTbl", Html2, "<table>", "</table>"},
+    {"sbTH", Html2, "<th>", "</th>"},
+    {"sbTR", Html2, "<tr>", "</tr>"},
+    {"sbTD", Html2, "<td>", "</td>"},
+    {"sbCA", Html2, "<caption>", "</caption>"},
+    {"sbWid", Html2, " width=\"", "\""},
+    {"sbHt", Html2, " height=\"", "\""},
+    {"sbBor", Html2, " border=\"", "\""},
+    {"sbRSp", Html2, " rowspan=\"", "\""},
+    {"sbCSp", Html2, " colspan=\"", "\""},
+    {"sbCes", Html2, " style=\"border-spacing:", "\""},
+    {"sbCep", Html2, " style=\"padding:", "\""},
+
+    // HTML5 has no frames: a frame set becomes a row of iframes.
+    {"sbFS", Html2, "<!-- HTML5 has no frameset: its frames are iframes side by side -->\r\n<div style=\"display:flex\">", "</div>"},
+    {"sbFR", Html2, "<iframe src=\"", "\"></iframe>"},
+    {"sbNF", Html2, "<!-- HTML5 has no noframes: this is the page's own content -->\r\n", ""},
+    {"sbFB", Html2, " style=\"border:", "\""},
+    {"sbMW", Html2, " style=\"padding-left:", "\""},
+    {"sbMH", Html2, " style=\"padding-top:", "\""},
+
+    {"pmiClearLeft", Html1, "<br style=\"clear:left\">"},
+    {"pmiClearRight", Html1, "<br style=\"clear:right\">"},
+    {"pmiClearAll", Html1, "<br style=\"clear:both\">"},
+
+    {"pmiALeft", Html1, " style=\"text-align:left\""},
+    {"pmiACenter", Html1, " style=\"text-align:center\""},
+    {"pmiARight", Html1, " style=\"text-align:right\""},
+    {"pmiATop", Html1, " style=\"vertical-align:top\""},
+    {"pmiAMiddle", Html1, " style=\"vertical-align:middle\""},
+    {"pmiABottom", Html1, " style=\"vertical-align:bottom\""},
+    {"pmiVATop", Html1, " style=\"vertical-align:top\""},
+    {"pmiVAMiddle", Html1, " style=\"vertical-align:middle\""},
+    {"pmiVABottom", Html1, " style=\"vertical-align:bottom\""},
+    {"pmiBGProp", Html1, "style=\"background-attachment:fixed\""},
+
+    // "_new" is no name HTML5 allows: a new window is "_blank".
+    {"pmiTargetNew", Html1, " target=\"_blank\""},
+    {"pmiTargetTop", Html1, " target=\"_top\""},
+    {"pmiTargetSelf", Html1, " target=\"_self\""},
+    {"pmiTargetParent", Html1, " target=\"_parent\""},
+    {"pmiFrame1", Html1, " target=\"Frame1\""},
+    {"pmiFrame2", Html1, " target=\"Frame2\""},
+    {"pmiFrame3", Html1, " target=\"Frame3\""},
+    {"pmiFrame4", Html1, " target=\"Frame4\""},
+    {"pmiTarget", Html2, " target=\"", "\""},
+};
+// clang-format on
+
+QString textOf(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
 }  // namespace
+
+QuickTagTexts quickTagTexts(const QuickTagRow& row, Dialect dialect) {
+  if (dialect == Dialect::Html5) {
+    for (const Html5Row& html5 : kHtml5Rows)
+      if (qstrcmp(html5.control, row.control) == 0) return {html5.op, textOf(html5.open), textOf(html5.close)};
+  }
+  return {row.op, textOf(row.open), textOf(row.close)};
+}
 
 QString quickTagCaptionStyle(CaptionStyle style) {
   switch (style) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <span>
 
+#include "editor/core/Dialect.h"
+
 namespace orvane {
 
 enum class QuickOp {
@@ -31,6 +33,16 @@ struct QuickTagRow {
 
 // Every row, pages and menus in the order their controls appear.
 std::span<const QuickTagRow> quickTagRows();
+
+// What a text row inserts in `dialect`: the row's own texts for the classic mark-up; for
+// HTML5 lower-case tags, quoted values (an attribute button then leaves the caret between
+// the quotes) and CSS in place of what HTML5 dropped.
+struct QuickTagTexts {
+  QuickOp op;
+  QString open;
+  QString close;
+};
+QuickTagTexts quickTagTexts(const QuickTagRow& row, Dialect dialect);
 
 // The style sheet that draws a caption in `style` (empty for plain captions).
 QString quickTagCaptionStyle(CaptionStyle style);

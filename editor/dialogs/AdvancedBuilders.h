@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/core/Dialect.h"
 #include "editor/dialogs/DialogParts.h"
+#include "editor/dialogs/Pieces.h"
 
 namespace orvane {
 
@@ -12,7 +14,9 @@ using namespace ::platform;
 
 // The sound forms of the background sound dialog, by the index of its "Type" group.
 enum class SoundForm { Netscape = 0, InternetExplorer = 1, Crescendo = 2 };
-QString buildBackgroundSound(const QString& path, int form);
+// HTML5 plays sounds with AUDIO: the Netscape form starts by itself, the Internet Explorer
+// form also loops, the plug-in form shows the player's controls.
+QString buildBackgroundSound(const QString& path, int form, Dialect dialect = Dialect::Html32);
 
 struct MarqueeValues {
   QString align;  // "Top", "Middle", "Bottom" count (case too)
@@ -31,18 +35,19 @@ struct MarqueeValues {
   bool infinite = true;
   QString loop = QStringLiteral("0");
 };
-// The opening MARQUEE tag; the closing one is "</MARQUEE>".
-QString buildMarqueeOpen(const MarqueeValues& v);
+// The opening MARQUEE tag; the closing one is marqueeClose. HTML5 has no MARQUEE: the text
+// scrolls by a CSS animation, and a note says which rule the page's style needs for it.
+QString buildMarqueeOpen(const MarqueeValues& v, Dialect dialect = Dialect::Html32);
+QString marqueeClose(Dialect dialect = Dialect::Html32);
 
-TagPair buildFormTags(const QString& name, const QString& method, const QString& action);
+TagPair buildFormTags(const QString& name, const QString& method, const QString& action,
+                      Dialect dialect = Dialect::Html32);
 
-// A block written with the editor's replace-selection, piece by piece: `before` is written,
-// the caret position noted, `after` written, and the caret put back at the noted position.
-struct CaretBlock {
-  QStringList before;
-  QStringList after;
-};
-CaretBlock scriptBlock();
-CaretBlock selectionMenuBlock();
+// The fixed form controls: an opening text, and a closing one for the text area only.
+enum class FormPiece { Text, Password, TextArea, Radio, Checkbox, Hidden, MenuItem, Submit, Reset, Button };
+TagPair formPieceTexts(FormPiece piece, Dialect dialect = Dialect::Html32);
+
+CaretBlock scriptBlock(Dialect dialect = Dialect::Html32);
+CaretBlock selectionMenuBlock(Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 // texts to insert out. Nothing is validated or escaped; number texts are only compared with "0".
 #include <QString>
 
+#include "editor/core/Dialect.h"
 #include "editor/dialogs/DialogParts.h"
 
 namespace orvane {
@@ -15,19 +16,21 @@ struct HrValues {
   QString width = QStringLiteral("0");
   bool noShade = false;
 };
-QString buildHr(const HrValues& v);
+QString buildHr(const HrValues& v, Dialect dialect = Dialect::Html32);
 
 struct ImageValues {
   QString source;
   QString width;  // empty when the picture's kind gives no size
   QString height;
   bool background = false;
+  QString alt;  // HTML5 only, where every picture has one
 };
-QString buildImage(const ImageValues& v);
+// In HTML5 a size that is not known is left out, and a background is a CSS background image.
+QString buildImage(const ImageValues& v, Dialect dialect = Dialect::Html32);
 
 // The link's pair; the description goes in with html1 after the wrap.
-TagPair buildLink(const QString& url, const QString& target);
-TagPair buildEMailLink(const QString& address);
+TagPair buildLink(const QString& url, const QString& target, Dialect dialect = Dialect::Html32);
+TagPair buildEMailLink(const QString& address, Dialect dialect = Dialect::Html32);
 
 struct FontValues {
   QString faces;
@@ -35,6 +38,7 @@ struct FontValues {
   bool colorWanted = false;
   QString color;  // the colour box as HTML text
 };
-TagPair buildFont(const FontValues& v);
+// HTML5 has no FONT: a SPAN with the same looks in its style.
+TagPair buildFont(const FontValues& v, Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

@@ -12,12 +12,56 @@ QString blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 QString line(const QString& text) { return text + QStringLiteral("\r\n"); }
 
-QString frameset(const char* kind, const QString& first, bool border, int indent = 0) {
-  return line(blanks(indent) + QStringLiteral("<FRAMESET ") + QLatin1String(kind) + QStringLiteral("=\"") + first +
-              QStringLiteral(",*\"") + (border ? QStringLiteral(" border=0>") : QStringLiteral(">")));
+// The share of its parent a frame or nested set takes in an HTML5 flex box: a size as
+// typed, or the rest ("*").
+QString flexOf(const QString& size) {
+  return size == QLatin1String("*") ? QStringLiteral("flex:1") : QStringLiteral("flex:0 0 ") + size;
 }
 
-QString endFrameset(int indent = 0) { return line(blanks(indent) + QStringLiteral("</FRAMESET>")); }
+// Writes the block's lines in either dialect. A classic frame set becomes, in HTML5, a flex
+// box laid out the same way, each frame an iframe.
+class FramesetWriter {
+public:
+  explicit FramesetWriter(Dialect dialect) : m_html5(dialect == Dialect::Html5) {
+    if (m_html5)
+      lines << line(
+          QStringLiteral("<!-- HTML5 has no frameset: the frames are iframes in flexible boxes, "
+                         "inside the body -->"));
+  }
+
+  // `sizes` is the set's list without its final "*"; `share` its own size in its parent
+  // set ("" for the outermost one).
+  void open(const char* kind, const QString& sizes, bool border, int indent, const QString& share = QString()) {
+    if (!m_html5) {
+      lines << line(blanks(indent) + QStringLiteral("<FRAMESET ") + QLatin1String(kind) + QStringLiteral("=\"") +
+                    sizes + QStringLiteral(",*\"") + (border ? QStringLiteral(" border=0>") : QStringLiteral(">")));
+      return;
+    }
+    QStringList css{QStringLiteral("display:flex")};
+    if (qstrcmp(kind, "rows") == 0) css << QStringLiteral("flex-direction:column");
+    css << (share.isEmpty() ? QStringLiteral("height:100vh") : flexOf(share));
+    lines << line(blanks(indent) + QStringLiteral("<div") + styleAttribute(css) + QLatin1Char('>'));
+  }
+
+  void frame(const FrameSlot& f, int indent, const QString& share) {
+    if (!m_html5) {
+      lines << frameLine(f, indent);
+      return;
+    }
+    lines << line(blanks(indent) + QStringLiteral("<iframe name=\"") + f.name + QStringLiteral("\" src=\"") + f.url +
+                  QStringLiteral("\" title=\"") + f.name + QStringLiteral("\" style=\"") + flexOf(share) +
+                  QStringLiteral(";border:0\"></iframe>"));
+  }
+
+  void close(int indent = 0) {
+    lines << line(blanks(indent) + (m_html5 ? QStringLiteral("</div>") : QStringLiteral("</FRAMESET>")));
+  }
+
+  QStringList lines;
+
+private:
+  bool m_html5;
+};
 }  // namespace
 
 const std::array<FrameLayout, 6>& frameLayouts() {
@@ -45,54 +89,66 @@ QString frameLine(const FrameSlot& frame, int indent) {
               (frame.noResize ? QStringLiteral(" noresize") : QString()) + QLatin1Char('>'));
 }
 
-QStringList buildFrameset(const QString& layoutText, const FrameSlots& f) {
+QStringList buildFrameset(const QString& layoutText, const FrameSlots& f, Dialect dialect) {
   const QString& w1 = f[0].width;
   const QString& h1 = f[0].height;
   const QString& w2 = f[1].width;
+  const QString& h2 = f[1].height;
+  const QString& h3 = f[2].height;
+  const QString rest = QStringLiteral("*");
+  FramesetWriter out(dialect);
   switch (frameLayoutIndex(layoutText)) {
     case 0:
-      return {frameset("rows", h1, true), frameLine(f[0], 5), frameLine(f[1], 5), endFrameset()};
+      out.open("rows", h1, true, 0);
+      out.frame(f[0], 5, h1);
+      out.frame(f[1], 5, rest);
+      break;
     case 1:
-      return {frameset("cols", w1, true), frameLine(f[0], 5), frameLine(f[1], 5), endFrameset()};
+      out.open("cols", w1, true, 0);
+      out.frame(f[0], 5, w1);
+      out.frame(f[1], 5, rest);
+      break;
     case 2:
-      return {frameset("rows", h1, true),
-              frameLine(f[0], 5),
-              frameset("cols", w2, false, 5),
-              frameLine(f[1], 10),
-              frameLine(f[2], 10),
-              endFrameset(5),
-              endFrameset()};
+      out.open("rows", h1, true, 0);
+      out.frame(f[0], 5, h1);
+      out.open("cols", w2, false, 5, rest);
+      out.frame(f[1], 10, w2);
+      out.frame(f[2], 10, rest);
+      out.close(5);
+      break;
     case 3:
-      return {frameset("cols", w1, true),
-              frameLine(f[0], 5),
-              frameset("rows", f[1].height, true, 5),
-              frameLine(f[1], 10),
-              frameLine(f[2], 10),
-              endFrameset(5),
-              endFrameset()};
+      out.open("cols", w1, true, 0);
+      out.frame(f[0], 5, w1);
+      out.open("rows", h2, true, 5, rest);
+      out.frame(f[1], 10, h2);
+      out.frame(f[2], 10, rest);
+      out.close(5);
+      break;
     case 4:
-      return {frameset("rows", h1 + QLatin1Char(',') + f[1].height, true),
-              frameLine(f[0], 5),
-              frameset("cols", w2, false, 5),
-              frameLine(f[1], 10),
-              frameLine(f[2], 10),
-              endFrameset(5),
-              frameLine(f[3], 5),
-              endFrameset()};
+      out.open("rows", h1 + QLatin1Char(',') + h2, true, 0);
+      out.frame(f[0], 5, h1);
+      out.open("cols", w2, false, 5, h2);
+      out.frame(f[1], 10, w2);
+      out.frame(f[2], 10, rest);
+      out.close(5);
+      out.frame(f[3], 5, rest);
+      break;
     case 5:
-      return {frameset("cols", w1, true),
-              frameset("rows", h1, true, 5),
-              frameLine(f[0], 10),
-              frameLine(f[1], 10),
-              endFrameset(5),
-              frameset("rows", f[2].height, true, 5),
-              frameLine(f[2], 10),
-              frameLine(f[3], 10),
-              endFrameset(5),
-              endFrameset()};
+      out.open("cols", w1, true, 0);
+      out.open("rows", h1, true, 5, w1);
+      out.frame(f[0], 10, h1);
+      out.frame(f[1], 10, rest);
+      out.close(5);
+      out.open("rows", h3, true, 5, rest);
+      out.frame(f[2], 10, h3);
+      out.frame(f[3], 10, rest);
+      out.close(5);
+      break;
     default:
       return {};
   }
+  out.close();
+  return out.lines;
 }
 
 QString FrameUrl(const QString& pickedName, const QString& documentPath, const QString& paneFolder) {

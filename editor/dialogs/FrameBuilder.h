@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+#include "editor/core/Dialect.h"
+
 namespace orvane {
 
 // The settings of one frame, as its tab page holds them.
@@ -34,7 +36,8 @@ int frameLayoutIndex(const QString& text);
 // "{indent}<FRAME name=... src=... scrolling=...[ noresize]>" with its line break.
 QString frameLine(const FrameSlot& frame, int indent);
 // The block's lines, each ending with "\r\n"; none when `layoutText` names no layout.
-QStringList buildFrameset(const QString& layoutText, const FrameSlots& frames);
+// HTML5 has no frames: its block is a note and the same layout as flex boxes of iframes.
+QStringList buildFrameset(const QString& layoutText, const FrameSlots& frames, Dialect dialect = Dialect::Html32);
 
 // The source URL of a picked file: without the quotes a picker puts around a name holding
 // a blank, relative to the active document (or to `paneFolder` for an untitled one), in

@@ -5,15 +5,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/core/Dialect.h"
 #include "editor/dialogs/Pieces.h"
 
 namespace orvane {
 
 // `type` is the index of "1", "A", "a", "I", "i" in the type group; `items` the grid's
 // rows (an item beyond them is empty).
-Pieces buildOrderedList(int type, const QString& count, const QStringList& items);
+Pieces buildOrderedList(int type, const QString& count, const QStringList& items, Dialect dialect = Dialect::Html32);
+
+// The definition list's skeleton: written piece by piece, the caret left behind the term tag.
+CaretBlock definitionListBlock(Dialect dialect = Dialect::Html32);
 
 enum class BulletType { Disc, Circle, Square };
-Pieces buildUnorderedList(BulletType type, const QString& count, const QStringList& items);
+Pieces buildUnorderedList(BulletType type, const QString& count, const QStringList& items,
+                          Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

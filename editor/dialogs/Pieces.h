@@ -12,6 +12,13 @@ struct Pieces {
   QString error;
 };
 
+// A block written with the editor's replace-selection, piece by piece: `before` is written,
+// the caret position noted, `after` written, and the caret put back at the noted position.
+struct CaretBlock {
+  QStringList before;
+  QStringList after;
+};
+
 // Converts a count text for a builder. On a text that is not a whole number it records the
 // standard error in `out` and returns false.
 bool toCount(const QString& text, int& count, Pieces& out);

@@ -10,13 +10,21 @@ namespace {
 const QString kLineIndent = QStringLiteral("\r\n\t");
 }  // namespace
 
-QString buildStyleSheetLink(const QString& path) {
+QString buildStyleSheetLink(const QString& path, Dialect dialect) {
+  if (dialect == Dialect::Html5)
+    return QStringLiteral("<link rel=\"stylesheet\" href=\"") + path + QStringLiteral("\">");
   return QStringLiteral("<LINK REL=stylesheet TYPE=\"text/css\" HREF=\"") + path + QStringLiteral("\">");
 }
 
-TagPair buildClassElement(const QString& tag, const QString& className) {
-  return {QLatin1Char('<') + tag + QStringLiteral(" class=\"") + className + QStringLiteral("\">"),
-          QStringLiteral("</") + tag + QLatin1Char('>')};
+TagPair styleElement(Dialect dialect) {
+  if (dialect == Dialect::Html5) return {QStringLiteral("<style>"), QStringLiteral("</style>")};
+  return {QStringLiteral("<STYLE type=\"text/css\">"), QStringLiteral("</STYLE>")};
+}
+
+TagPair buildClassElement(const QString& tag, const QString& className, Dialect dialect) {
+  const QString name = dialect == Dialect::Html5 ? tag.toLower() : tag;
+  return {QLatin1Char('<') + name + QStringLiteral(" class=\"") + className + QStringLiteral("\">"),
+          QStringLiteral("</") + name + QLatin1Char('>')};
 }
 
 QStringList typeRulePieces(const TypeRuleValues& v) {
@@ -37,9 +45,10 @@ QStringList typeRulePieces(const TypeRuleValues& v) {
   return pieces;
 }
 
-QStringList linkRulePieces() {
+QStringList linkRulePieces(Dialect dialect) {
+  const QString element = dialect == Dialect::Html5 ? QStringLiteral("a") : QStringLiteral("A");
   return {
-      QStringLiteral("A {color:Blue; font-family: Verdana, Arial, sans-serif; font-size: 10pt}\r\n"),
+      element + QStringLiteral(" {color:Blue; font-family: Verdana, Arial, sans-serif; font-size: 10pt}\r\n"),
       QStringLiteral("     :link{text-decoration: underline}\r\n"),
       QStringLiteral("     :visited{text-decoration: underline}\r\n"),
       QStringLiteral("     :active{color: Red; text-decoration: none}\r\n"),
@@ -47,8 +56,8 @@ QStringList linkRulePieces() {
   };
 }
 
-QStringList imageRulePieces(const ImageRuleValues& v) {
-  QStringList pieces{QStringLiteral("IMG {")};
+QStringList imageRulePieces(const ImageRuleValues& v, Dialect dialect) {
+  QStringList pieces{dialect == Dialect::Html5 ? QStringLiteral("img {") : QStringLiteral("IMG {")};
   if (v.position != ImagePosition::None) {
     QString position = QStringLiteral("position:");
     position += v.position == ImagePosition::Relative ? QStringLiteral("relative;") : QStringLiteral("absolute;");

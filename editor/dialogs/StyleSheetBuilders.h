@@ -4,15 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/core/Dialect.h"
 #include "editor/dialogs/DialogParts.h"
 
 namespace orvane {
 
 using namespace ::platform;
 
-QString buildStyleSheetLink(const QString& path);
-// `tag` is "DIV", "SPAN" or "P".
-TagPair buildClassElement(const QString& tag, const QString& className);
+QString buildStyleSheetLink(const QString& path, Dialect dialect = Dialect::Html32);
+// The STYLE element around the selection.
+TagPair styleElement(Dialect dialect = Dialect::Html32);
+// `tag` is "DIV", "SPAN" or "P" (lower case in HTML5).
+TagPair buildClassElement(const QString& tag, const QString& className, Dialect dialect = Dialect::Html32);
 
 struct TypeRuleValues {
   QString selector;
@@ -22,7 +25,8 @@ struct TypeRuleValues {
 };
 QStringList typeRulePieces(const TypeRuleValues& v);
 
-QStringList linkRulePieces();
+// The rules are CSS in both dialects; HTML5 only writes the element names in lower case.
+QStringList linkRulePieces(Dialect dialect = Dialect::Html32);
 
 enum class ImagePosition { Relative, Absolute, None };
 struct ImageRuleValues {
@@ -31,6 +35,6 @@ struct ImageRuleValues {
   QString borderThickness, borderStyle, borderColor;
   QString padding, margin, verticalAlign, floatWrap;
 };
-QStringList imageRulePieces(const ImageRuleValues& v);
+QStringList imageRulePieces(const ImageRuleValues& v, Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/core/Dialect.h"
 #include "editor/dialogs/Pieces.h"
 
 namespace orvane {
@@ -27,11 +28,12 @@ struct TableValues {
   QList<QStringList> cells;
 };
 
-// The opening "<TABLE ...>" line.
-QString tableTag(const TableValues& v);
+// The opening "<TABLE ...>" line. In HTML5 the table's looks are CSS on the table and on
+// its cells (padding, cell borders and vertical alignment belong to the cells there).
+QString tableTag(const TableValues& v, Dialect dialect = Dialect::Html32);
 // The table tag, the caption line, one piece per row tag and per cell part, "</TABLE>".
 // A rows text that is not a whole number stops it after the caption, a columns text after
 // the first "<TR>".
-Pieces buildTable(const TableValues& v);
+Pieces buildTable(const TableValues& v, Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "editor/dialogs/cDlgImagePick.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ namespace orvane {
 
 using namespace ::platform;
 
-TDlgImagePick::TDlgImagePick(const QString& base, QWidget* parent) : QDialog(parent), m_base(base) {
+TDlgImagePick::TDlgImagePick(const QString& base, bool askAlt, QWidget* parent) : QDialog(parent), m_base(base) {
   setObjectName(QStringLiteral("TDlgImagePick"));
   setWindowTitle(QStringLiteral("Image"));
   auto* column = new QVBoxLayout(this);
@@ -29,6 +30,15 @@ TDlgImagePick::TDlgImagePick(const QString& base, QWidget* parent) : QDialog(par
   line->addWidget(EditImageFn, 1);
   line->addWidget(FilenameEdit1);
   column->addLayout(line);
+  auto* altLabel = new QLabel(QStringLiteral("Alternative text:"), this);
+  EditAlt = new QLineEdit(this);
+  EditAlt->setObjectName(QStringLiteral("EditAlt"));
+  EditAlt->setToolTip(QStringLiteral("What the picture shows, for readers who cannot see it"));
+  altLabel->setBuddy(EditAlt);
+  altLabel->setVisible(askAlt);
+  EditAlt->setVisible(askAlt);
+  column->addWidget(altLabel);
+  column->addWidget(EditAlt);
   cbBackground = new QCheckBox(QStringLiteral("Background Image"), this);
   cbBackground->setObjectName(QStringLiteral("cbBackground"));
   column->addWidget(cbBackground);
@@ -41,6 +51,13 @@ TDlgImagePick::TDlgImagePick(const QString& base, QWidget* parent) : QDialog(par
 
 QString TDlgImagePick::pickedFile() const { return FilenameEdit1->fileName(); }
 
-void TDlgImagePick::FilenameEdit1Change() { EditImageFn->setText(RelativeUrl(m_base, FilenameEdit1->fileName())); }
+void TDlgImagePick::FilenameEdit1Change() {
+  EditImageFn->setText(RelativeUrl(m_base, FilenameEdit1->fileName()));
+  // The stem is offered until the user writes a text of their own.
+  if (EditAlt->text().isEmpty() || EditAlt->text() == m_offeredAlt) {
+    m_offeredAlt = QFileInfo(FilenameEdit1->fileName()).completeBaseName();
+    EditAlt->setText(m_offeredAlt);
+  }
+}
 
 }  // namespace orvane

@@ -17,17 +17,21 @@ class TDlgImagePick : public QDialog {
   Q_OBJECT
 public:
   // `base` is what a picked file is made relative to: the page's path, or a folder ending in a separator.
-  TDlgImagePick(const QString& base, QWidget* parent = nullptr);
+  // `askAlt`: the page is written as HTML5, where every picture carries a text alternative.
+  TDlgImagePick(const QString& base, bool askAlt = false, QWidget* parent = nullptr);
   // The file last picked, "" when none was.
   QString pickedFile() const;
 
   QLineEdit* EditImageFn;
   FilePickButton* FilenameEdit1;
   QCheckBox* cbBackground;
+  // The picture's text alternative; picking a file offers its name's stem.
+  QLineEdit* EditAlt;
 
 private:
   void FilenameEdit1Change();
   QString m_base;
+  QString m_offeredAlt;
 };
 
 }  // namespace orvane

@@ -75,13 +75,13 @@ AdvancedArea::AdvancedArea(Workspace& workspace, QWidget* page, const QWidget* t
 void AdvancedArea::sbBGSoundClick() {
   TdlgAudio dialog(workspace().activeDocumentFolder(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  html1(buildBackgroundSound(dialog.EditAudioFn->text(), dialog.RGAudio->itemIndex()));
+  html1(buildBackgroundSound(dialog.EditAudioFn->text(), dialog.RGAudio->itemIndex(), workspace().dialect()));
 }
 
 void AdvancedArea::sbMarqueeClick() {
   TDlgMarquee dialog(workspace().colorChooser(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  html2(buildMarqueeOpen(dialog.values()), QStringLiteral("</MARQUEE>"));
+  html2(buildMarqueeOpen(dialog.values(), workspace().dialect()), marqueeClose(workspace().dialect()));
   // html2 leaves the selection start right behind the opening tag: the text goes there.
   if (!dialog.text().isEmpty()) html1(dialog.text());
 }
@@ -98,14 +98,14 @@ void AdvancedArea::writeCaretBlock(const CaretBlock& block) {
 
 void AdvancedArea::sbJavaScriptClick() {
   // The selection is not collapsed first: a selected text is replaced by the block.
-  writeCaretBlock(scriptBlock());
+  writeCaretBlock(scriptBlock(workspace().dialect()));
 }
 
 void AdvancedArea::sbFormClick() {
   TdlgForm dialog(dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  const TagPair form =
-      buildFormTags(dialog.edtFormName->text(), dialog.cbFormMethod->currentText(), dialog.edtFormAction->text());
+  const TagPair form = buildFormTags(dialog.edtFormName->text(), dialog.cbFormMethod->currentText(),
+                                     dialog.edtFormAction->text(), workspace().dialect());
   html2(form.open, form.close);
 }
 
@@ -123,36 +123,27 @@ void AdvancedArea::sbFormMenuClick() {
   const int start = qMin(activeMemo()->selStart(), activeMemo()->selStart() + activeMemo()->selLength());
   activeMemo()->setSelLength(0);
   activeMemo()->setSelStart(start);
-  writeCaretBlock(selectionMenuBlock());
+  writeCaretBlock(selectionMenuBlock(workspace().dialect()));
 }
 
-void AdvancedArea::sbFormMnuItmClick() { html1(QStringLiteral("<OPTION VALUE=\"x\">")); }
-
-void AdvancedArea::sbFormSubmitClick() {
-  html1(QStringLiteral("<INPUT TYPE=\"Submit\" NAME=\"Submit\" VALUE=\"Submit\">"));
+void AdvancedArea::insertFormPiece(FormPiece piece) {
+  const TagPair texts = formPieceTexts(piece, workspace().dialect());
+  if (texts.close.isEmpty())
+    html1(texts.open);
+  else
+    html2(texts.open, texts.close);
 }
 
-void AdvancedArea::sbFormResetClick() {
-  html1(QStringLiteral("<INPUT TYPE=\"reset\" NAME=\"Reset\" VALUE=\"Reset\">"));
-}
-
-void AdvancedArea::sbFormGButtonClick() {
-  html1(QStringLiteral("<INPUT TYPE=\"button\" NAME=\"submit\" VALUE=\"Go!\" ONCLICK=\"x()\">"));
-}
-
-void AdvancedArea::pmiFormTextClick() { html1(QStringLiteral("<INPUT TYPE=\"text\" NAME=\"x\" SIZE=\"40\">")); }
-
-void AdvancedArea::pmiFormPasswordClick() { html1(QStringLiteral("<INPUT Type=\"password\" NAME=\"x\" SIZE=\"40\">")); }
-
-void AdvancedArea::pmiFormTextAreaClick() {
-  html2(QStringLiteral("<TEXTAREA NAME=\"x\" ROWS=\"4\" COLS=\"40\" WRAP>"), QStringLiteral("</TEXTAREA>"));
-}
-
-void AdvancedArea::pmiFormRadioClick() { html1(QStringLiteral("<INPUT TYPE=\"radio\" NAME=\"x\" VALUE=\"x\">")); }
-
-void AdvancedArea::pmiFormCheckboxClick() { html1(QStringLiteral("<INPUT TYPE=\"checkbox\" NAME=\"x\" VALUE=\"x\">")); }
-
-void AdvancedArea::pmiFormHiddenClick() { html1(QStringLiteral("<INPUT TYPE=\"hidden\" NAME=\"x\" VALUE=\"x\">")); }
+void AdvancedArea::sbFormMnuItmClick() { insertFormPiece(FormPiece::MenuItem); }
+void AdvancedArea::sbFormSubmitClick() { insertFormPiece(FormPiece::Submit); }
+void AdvancedArea::sbFormResetClick() { insertFormPiece(FormPiece::Reset); }
+void AdvancedArea::sbFormGButtonClick() { insertFormPiece(FormPiece::Button); }
+void AdvancedArea::pmiFormTextClick() { insertFormPiece(FormPiece::Text); }
+void AdvancedArea::pmiFormPasswordClick() { insertFormPiece(FormPiece::Password); }
+void AdvancedArea::pmiFormTextAreaClick() { insertFormPiece(FormPiece::TextArea); }
+void AdvancedArea::pmiFormRadioClick() { insertFormPiece(FormPiece::Radio); }
+void AdvancedArea::pmiFormCheckboxClick() { insertFormPiece(FormPiece::Checkbox); }
+void AdvancedArea::pmiFormHiddenClick() { insertFormPiece(FormPiece::Hidden); }
 
 int AdvancedArea::dropAudioForm() const { return rgDandDAudio->itemIndex(); }
 

@@ -16,6 +16,7 @@ namespace orvane {
 using namespace ::platform;
 
 struct CaretBlock;
+enum class FormPiece;
 
 class AdvancedArea : public Area {
   Q_OBJECT
@@ -61,6 +62,8 @@ public:
 private:
   // Writes a block piece by piece with the editor's replace-selection, leaving the caret inside it.
   void writeCaretBlock(const CaretBlock& block);
+  // The fixed form control `piece` in the dialect the page is written in.
+  void insertFormPiece(FormPiece piece);
   const QWidget* m_toolbarPanel;
 };
 

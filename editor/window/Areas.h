@@ -11,6 +11,7 @@
 #include "editor/window/StyleSheetsArea.h"
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
+#include "editor/window/WritingArea.h"
 
 namespace orvane {
 

@@ -34,7 +34,7 @@ ElementDialogsArea::ElementDialogsArea(Workspace& workspace, const QHash<QString
 void ElementDialogsArea::sbHRClick() {
   TDlgHR dialog(dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  html1(buildHr(dialog.values()));
+  html1(buildHr(dialog.values(), workspace().dialect()));
 }
 
 void ElementDialogsArea::sbColorClick() {
@@ -43,12 +43,13 @@ void ElementDialogsArea::sbColorClick() {
 }
 
 void ElementDialogsArea::sbImageClick() {
-  TDlgImagePick dialog(workspace().activeDocumentFolder(), dialogParent());
+  TDlgImagePick dialog(workspace().activeDocumentFolder(), workspace().dialect() == Dialect::Html5, dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
   // The size comes from the picked file, whatever the source box was edited to.
   const QString picked = dialog.pickedFile();
   const QString extension = extensionPart(picked).toLower();
-  ImageValues values{dialog.EditImageFn->text(), QString(), QString(), dialog.cbBackground->isChecked()};
+  ImageValues values{dialog.EditImageFn->text(), QString(), QString(), dialog.cbBackground->isChecked(),
+                     dialog.EditAlt->text()};
   static const QStringList sized = {".jpg", ".bmp", ".gif", ".png"};
   if (sized.contains(extension)) {
     // A picture that cannot be read raises here, before anything is inserted.
@@ -56,7 +57,7 @@ void ElementDialogsArea::sbImageClick() {
     values.width = QString::number(size.width());
     values.height = QString::number(size.height());
   }
-  html1(buildImage(values));
+  html1(buildImage(values, workspace().dialect()));
 }
 
 void ElementDialogsArea::insertLinkWithDescription(const TagPair& link, const QString& description) {
@@ -68,19 +69,21 @@ void ElementDialogsArea::insertLinkWithDescription(const TagPair& link, const QS
 void ElementDialogsArea::sbLinkClick() {
   TDlgLink dialog(dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  insertLinkWithDescription(buildLink(dialog.EditURL->text(), dialog.EditTarget->text()), dialog.EditDesc->text());
+  insertLinkWithDescription(buildLink(dialog.EditURL->text(), dialog.EditTarget->text(), workspace().dialect()),
+                            dialog.EditDesc->text());
 }
 
 void ElementDialogsArea::sbEMailClick() {
   TDlgEMail dialog(dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  insertLinkWithDescription(buildEMailLink(dialog.EditEMail->text()), dialog.EditDescription->text());
+  insertLinkWithDescription(buildEMailLink(dialog.EditEMail->text(), workspace().dialect()),
+                            dialog.EditDescription->text());
 }
 
 void ElementDialogsArea::sbFontSelectClick() {
   TDlgFont dialog(workspace().colorChooser(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  const TagPair font = buildFont(dialog.values());
+  const TagPair font = buildFont(dialog.values(), workspace().dialect());
   html2(font.open, font.close);
 }
 

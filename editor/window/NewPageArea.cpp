@@ -50,7 +50,9 @@ void NewPageArea::mmiNewClick() {
 }
 
 void NewPageArea::addPageSkeleton(const TdlgNew& dialog) {
-  const PageSkeleton page = buildPageSkeleton(dialog.answers());
+  PageAnswers answers = dialog.answers();
+  answers.language = workspace().pageLanguage();
+  const PageSkeleton page = buildPageSkeleton(answers, workspace().dialect());
   TPlusMemo& memo = *activeMemo();
   int caret = 0;
   for (int i = 0; i < page.lines.size(); ++i) {

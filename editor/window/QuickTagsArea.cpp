@@ -87,8 +87,9 @@ void QuickTagsArea::fillMenu(const char* menuName, QMenu* menu) {
 
 void QuickTagsArea::quickTagClick(const QuickTagRow& row) {
   runGuarded([&] {
-    if (row.op == QuickOp::Html1) html1(QString::fromUtf8(row.open));
-    if (row.op == QuickOp::Html2) html2(QString::fromUtf8(row.open), QString::fromUtf8(row.close));
+    const QuickTagTexts texts = quickTagTexts(row, workspace().dialect());
+    if (texts.op == QuickOp::Html1) html1(texts.open);
+    if (texts.op == QuickOp::Html2) html2(texts.open, texts.close);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "editor/window/ProblemsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
+#include "editor/window/WritingArea.h"
 #include "editor/window/corvane.h"
 #include "platform/FileSystemControls.h"
 #include "platform/TIniFile.h"
@@ -54,6 +55,7 @@ void TForm1::readSettings() {
   m_view->readSettings(ini);
   m_preview->readSettings(ini);
   m_problems->readSettings(ini);
+  m_writing->readSettings(ini);
 }
 
 void TForm1::writeSettings() {
@@ -65,6 +67,11 @@ void TForm1::writeSettings() {
   m_view->writeSettings(ini);
   m_preview->writeSettings(ini);
   m_problems->writeSettings(ini);
+  m_writing->writeSettings(ini);
 }
+
+Dialect TForm1::dialect() const { return m_writing->dialect(); }
+
+QString TForm1::pageLanguage() const { return m_writing->pageLanguage(); }
 
 }  // namespace orvane

@@ -55,10 +55,13 @@ StyleSheetsArea::StyleSheetsArea(Workspace& workspace, QWidget* page) : Area(wor
 void StyleSheetsArea::CSSClick() {
   TDlgCSS dialog(workspace().activeDocumentFolder(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  html1(buildStyleSheetLink(dialog.EditFNCss->text()));
+  html1(buildStyleSheetLink(dialog.EditFNCss->text(), workspace().dialect()));
 }
 
-void StyleSheetsArea::sbStyleClick() { html2(QStringLiteral("<STYLE type=\"text/css\">"), QStringLiteral("</STYLE>")); }
+void StyleSheetsArea::sbStyleClick() {
+  const TagPair style = styleElement(workspace().dialect());
+  html2(style.open, style.close);
+}
 
 void StyleSheetsArea::sbStyTypeClassClick() {
   TdlgStyType dialog(workspace().colorChooser(), dialogParent());
@@ -69,7 +72,7 @@ void StyleSheetsArea::sbStyTypeClassClick() {
 void StyleSheetsArea::wrapInClassElement(const QString& tag) {
   TdlgClassName dialog(dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  const TagPair element = buildClassElement(tag, dialog.edtClassName->text());
+  const TagPair element = buildClassElement(tag, dialog.edtClassName->text(), workspace().dialect());
   html2(element.open, element.close);
 }
 
@@ -79,12 +82,14 @@ void StyleSheetsArea::sbStyleSpanClick() { wrapInClassElement(QStringLiteral("SP
 
 void StyleSheetsArea::sbStyleParagraphClick() { wrapInClassElement(QStringLiteral("P")); }
 
-void StyleSheetsArea::sbStyleLinkClick() { insertPieces(workspace(), {linkRulePieces(), QString()}); }
+void StyleSheetsArea::sbStyleLinkClick() {
+  insertPieces(workspace(), {linkRulePieces(workspace().dialect()), QString()});
+}
 
 void StyleSheetsArea::sbStyImageClick() {
   TdlgStyImage dialog(workspace().colorChooser(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  insertPieces(workspace(), {imageRulePieces(dialog.values()), QString()});
+  insertPieces(workspace(), {imageRulePieces(dialog.values(), workspace().dialect()), QString()});
 }
 
 }  // namespace orvane

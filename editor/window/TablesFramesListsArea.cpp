@@ -73,13 +73,13 @@ void TablesFramesListsArea::sbTableWizClick() {
   const qint64 lines = countOf(values.rows) * (countOf(values.columns) + 2);
   if (!confirmLargeInsert(lines, QStringLiteral("A table of %1 rows and %2 columns").arg(values.rows, values.columns)))
     return;
-  insertPieces(workspace(), buildTable(values));
+  insertPieces(workspace(), buildTable(values, workspace().dialect()));
 }
 
 void TablesFramesListsArea::sbFrameWizardClick() {
   TDlgFrame dialog(workspace().activeFileName(), workspace().filePaneFolder(), dialogParent());
   if (execDialog(dialog) != QDialog::Accepted) return;
-  insertPieces(workspace(), {buildFrameset(dialog.layoutText(), dialog.frames()), QString()});
+  insertPieces(workspace(), {buildFrameset(dialog.layoutText(), dialog.frames(), workspace().dialect()), QString()});
 }
 
 void TablesFramesListsArea::sbOrderedListClick() {
@@ -87,8 +87,8 @@ void TablesFramesListsArea::sbOrderedListClick() {
   if (execDialog(dialog) != QDialog::Accepted) return;
   const QString count = dialog.EditRow1->text();
   if (!confirmLargeInsert(countOf(count), QStringLiteral("A list of %1 items").arg(count))) return;
-  insertPieces(workspace(),
-               buildOrderedList(dialog.RadioGroupType->itemIndex(), count, dialog.StringGridOL->firstColumn()));
+  insertPieces(workspace(), buildOrderedList(dialog.RadioGroupType->itemIndex(), count,
+                                             dialog.StringGridOL->firstColumn(), workspace().dialect()));
 }
 
 void TablesFramesListsArea::sbUnorderedListClick() {
@@ -96,7 +96,8 @@ void TablesFramesListsArea::sbUnorderedListClick() {
   if (execDialog(dialog) != QDialog::Accepted) return;
   const QString count = dialog.EditRow2->text();
   if (!confirmLargeInsert(countOf(count), QStringLiteral("A list of %1 items").arg(count))) return;
-  insertPieces(workspace(), buildUnorderedList(dialog.bulletType(), count, dialog.StringGridUL->firstColumn()));
+  insertPieces(workspace(), buildUnorderedList(dialog.bulletType(), count, dialog.StringGridUL->firstColumn(),
+                                               workspace().dialect()));
 }
 
 void TablesFramesListsArea::sbDefinitionListClick() {
@@ -104,12 +105,10 @@ void TablesFramesListsArea::sbDefinitionListClick() {
   // selected any more), the caret waits behind "\t<DT>", and the focus is not moved.
   TPlusMemo& memo = *activeMemo();
   memo.setSelLength(0);
-  memo.replaceSelection(QStringLiteral("<DL>\r\n"));
-  memo.replaceSelection(QStringLiteral("\t<DT>"));
+  const CaretBlock block = definitionListBlock(workspace().dialect());
+  for (const QString& piece : block.before) memo.replaceSelection(piece);
   const int term = memo.selStart();
-  memo.replaceSelection(QStringLiteral("\r\n"));
-  memo.replaceSelection(QStringLiteral("\t<DD>\r\n"));
-  memo.replaceSelection(QStringLiteral("</DL>"));
+  for (const QString& piece : block.after) memo.replaceSelection(piece);
   memo.setSelStart(term);
 }
 

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "editor/core/Dialect.h"
+
 class QWidget;
 
 namespace platform {
@@ -54,6 +56,10 @@ public:
   virtual const AppPlaces& places() const = 0;
   // "orvane.ini" in the settings folder.
   virtual QString settingsFileName() const = 0;
+  // Which HTML the commands write ("Write HTML5" in the Tools menu), and the language a new
+  // HTML5 page declares.
+  virtual Dialect dialect() const = 0;
+  virtual QString pageLanguage() const = 0;
   // A short note in the status bar (a search that wrapped round), gone after a while.
   virtual void showStatusMessage(const QString& text) = 0;
 };

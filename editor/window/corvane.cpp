@@ -34,6 +34,7 @@
 #include "editor/window/TablesFramesListsArea.h"
 #include "editor/window/TagListArea.h"
 #include "editor/window/ViewArea.h"
+#include "editor/window/WritingArea.h"
 #include "editor/workspace/cFindDialog.h"
 #include "editor/workspace/cReplaceDialog.h"
 #include "platform/AppError.h"
@@ -332,6 +333,7 @@ void TForm1::buildAreas() {
   problems.memos = Memo;
   problems.paths = Edit;
   m_problems = new ProblemsArea(*this, problems);
+  m_writing = new WritingArea(*this, mmTools);
   buildTabKeys();
   shareWindowKeys();
 }

@@ -47,6 +47,7 @@ class IntegrationArea;
 class ViewArea;
 class PreviewArea;
 class ProblemsArea;
+class WritingArea;
 
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
@@ -81,6 +82,7 @@ public:
   ViewArea& view() const { return *m_view; }
   PreviewArea& preview() const { return *m_preview; }
   ProblemsArea& problems() const { return *m_problems; }
+  WritingArea& writing() const { return *m_writing; }
 
   // ---------------------------------------------------------------- tag insertion
   void html1(const QString& text) override;
@@ -223,6 +225,8 @@ private:
   SharedColorChooser& colorChooser() override { return ColorDialog1; }
   const AppPlaces& places() const override { return Places; }
   void showStatusMessage(const QString& text) override;
+  Dialect dialect() const override;
+  QString pageLanguage() const override;
 
   void FormCreate();
   void buildLayout();
@@ -262,6 +266,7 @@ private:
   ViewArea* m_view = nullptr;
   PreviewArea* m_preview = nullptr;
   ProblemsArea* m_problems = nullptr;
+  WritingArea* m_writing = nullptr;
 };
 
 }  // namespace orvane

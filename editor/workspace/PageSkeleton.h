@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/core/Dialect.h"
+
 namespace orvane {
 
 struct PageAnswers {
@@ -16,6 +18,7 @@ struct PageAnswers {
   QString activeLinkColor;
   QString metaDescription;  // no description line when empty
   QString metaKeywords;     // no keywords line when empty
+  QString language;         // the lang of an HTML5 page ("en", "de-CH")
 };
 
 struct PageSkeleton {
@@ -23,6 +26,8 @@ struct PageSkeleton {
   int caretLine = 0;  // the caret goes to the start of this line
 };
 
-PageSkeleton buildPageSkeleton(const PageAnswers& answers);
+// The classic page carries its colours on the BODY tag; an HTML5 page declares its doctype,
+// language, character set and viewport, and keeps the colours in a style block.
+PageSkeleton buildPageSkeleton(const PageAnswers& answers, Dialect dialect = Dialect::Html32);
 
 }  // namespace orvane

@@ -43,6 +43,8 @@ private slots:
   void linkRules();
   void imageRule_data();
   void imageRule();
+  void html5Forms_data();
+  void html5Forms();
 };
 
 void ElementBuildersTest::horizontalRule_data() {
@@ -330,6 +332,94 @@ void ElementBuildersTest::imageRule() {
   QFETCH(ImageRuleValues, values);
   QFETCH(QString, expected);
   QCOMPARE(imageRulePieces(values).join(""), expected);
+}
+
+// The same builders writing HTML5: lower case, quoted values, CSS for what HTML5 dropped.
+void ElementBuildersTest::html5Forms_data() {
+  QTest::addColumn<QString>("actual");
+  QTest::addColumn<QString>("expected");
+  const Dialect h5 = Dialect::Html5;
+  QTest::newRow("rule at initial values") << buildHr(HrValues{}, h5) << "<hr>";
+  QTest::newRow("rule, every attribute")
+      << buildHr(HrValues{"Center", "2", "300", true}, h5)
+      << "<hr style=\"margin-left:auto;margin-right:auto;height:2px;width:300px;border:none;background-color:gray\">";
+  QTest::newRow("rule left, width in percent")
+      << buildHr(HrValues{"Left", "0", "50%", false}, h5) << "<hr style=\"margin-left:0;margin-right:auto;width:50%\">";
+  QTest::newRow("image with size and alt") << buildImage(ImageValues{"img/logo.gif", "88", "31", false, "logo"}, h5)
+                                           << "<img src=\"img/logo.gif\" alt=\"logo\" width=\"88\" height=\"31\">";
+  QTest::newRow("image of unknown size") << buildImage(ImageValues{"a.jpeg", "", "", false, "A cat"}, h5)
+                                         << "<img src=\"a.jpeg\" alt=\"A cat\">";
+  QTest::newRow("background image") << buildImage(ImageValues{"bg.png", "1", "1", true, "x"}, h5)
+                                    << " style=\"background-image:url('bg.png')\"";
+  QTest::newRow("link") << buildLink("a.html", "_top", h5).open + buildLink("a.html", "_top", h5).close
+                        << "<a href=\"a.html\" target=\"_top\"></a>";
+  QTest::newRow("e-mail") << buildEMailLink("me@example.org", h5).open + buildEMailLink("x", h5).close
+                          << "<a href=\"mailto:me@example.org\"></a>";
+  QTest::newRow("font at initial values")
+      << buildFont(FontValues{}, h5).open + buildFont(FontValues{}, h5).close << "<span></span>";
+  QTest::newRow("font, everything") << buildFont(FontValues{"Arial, sans-serif", "3", true, "red"}, h5).open
+                                    << "<span style=\"font-family:Arial, sans-serif;font-size:medium;color:red\">";
+  QTest::newRow("font one step larger") << buildFont(FontValues{"", "+1", false, ""}, h5).open
+                                        << "<span style=\"font-size:larger\">";
+  QTest::newRow("font size typed as a length")
+      << buildFont(FontValues{"", "12pt", false, ""}, h5).open << "<span style=\"font-size:12pt\">";
+  QTest::newRow("sound, Netscape form") << buildBackgroundSound("a.mid", 0, h5)
+                                        << "<audio src=\"a.mid\" autoplay></audio>";
+  QTest::newRow("sound, Internet Explorer form")
+      << buildBackgroundSound("a.mid", 1, h5) << "<audio src=\"a.mid\" autoplay loop></audio>";
+  QTest::newRow("sound, plug-in form") << buildBackgroundSound("a.mid", 2, h5)
+                                       << "<audio src=\"a.mid\" controls></audio>";
+  const QString marqueeNote =
+      "<!-- HTML5 has no marquee: the text scrolls by the animation \"marquee\"; the page's style needs @keyframes "
+      "marquee { from { transform: translateX(100%); } to { transform: translateX(-100%); } } -->\r\n";
+  QTest::newRow("marquee at its defaults") << buildMarqueeOpen(MarqueeValues{}, h5) + marqueeClose(h5)
+                                           << marqueeNote +
+                                                  "<div style=\"overflow:hidden;white-space:nowrap\"><span "
+                                                  "style=\"display:inline-block;animation:marquee 10s "
+                                                  "linear infinite\"></span></div>";
+  MarqueeValues marquee;
+  marquee.height = "50";
+  marquee.heightPercent = true;
+  marquee.width = "300";
+  marquee.behavior = 2;
+  marquee.direction = 1;
+  marquee.bgColorWanted = true;
+  marquee.bgColor = "yellow";
+  marquee.hSpace = "4";
+  marquee.infinite = false;
+  marquee.loop = "3";
+  QTest::newRow("marquee, every value")
+      << buildMarqueeOpen(marquee, h5)
+      << marqueeNote +
+             "<div style=\"overflow:hidden;white-space:nowrap;height:50%;width:300px;background-color:yellow;margin:0 "
+             "4px\"><span style=\"display:inline-block;animation:marquee 10s linear 3 reverse alternate\">";
+  QTest::newRow("form") << buildFormTags("f", "post", "send.php", h5).open + buildFormTags("", "", "", h5).close
+                        << "<form name=\"f\" method=\"post\" action=\"send.php\"></form>";
+  QTest::newRow("password field") << formPieceTexts(FormPiece::Password, h5).open
+                                  << "<input type=\"password\" name=\"x\" size=\"40\">";
+  QTest::newRow("text area") << formPieceTexts(FormPiece::TextArea, h5).open +
+                                    formPieceTexts(FormPiece::TextArea, h5).close
+                             << "<textarea name=\"x\" rows=\"4\" cols=\"40\"></textarea>";
+  QTest::newRow("generic button") << formPieceTexts(FormPiece::Button, h5).open
+                                  << "<input type=\"button\" name=\"submit\" value=\"Go!\" onclick=\"x()\">";
+  QTest::newRow("script block") << scriptBlock(h5).before.join("") + "|" + scriptBlock(h5).after.join("")
+                                << "<script>\r\n|\r\n</script>";
+  QTest::newRow("selection menu")
+      << selectionMenuBlock(h5).before.join("") + "|" + selectionMenuBlock(h5).after.join("")
+      << "<select name=\"x\" size=\"1\">\r\n\t<option selected value=\"x\">|\r\n\t<option value=\"x\">\r\n</select>";
+  QTest::newRow("style sheet link") << buildStyleSheetLink("css/main.css", h5)
+                                    << "<link rel=\"stylesheet\" href=\"css/main.css\">";
+  QTest::newRow("style element") << styleElement(h5).open + styleElement(h5).close << "<style></style>";
+  QTest::newRow("class element") << buildClassElement("SPAN", "note", h5).open + buildClassElement("SPAN", "", h5).close
+                                 << "<span class=\"note\"></span>";
+  QTest::newRow("link rules") << linkRulePieces(h5).first()
+                              << "a {color:Blue; font-family: Verdana, Arial, sans-serif; font-size: 10pt}\r\n";
+  QTest::newRow("image rule") << imageRulePieces(ImageRuleValues{}, h5).join("") << "img {}\r\n";
+}
+
+void ElementBuildersTest::html5Forms() {
+  QFETCH(QString, actual);
+  QTEST(actual, "expected");
 }
 
 QTEST_MAIN(ElementBuildersTest)

@@ -67,6 +67,8 @@ private slots:
   void frameUrl();
   void lists_data();
   void lists();
+  void html5Forms_data();
+  void html5Forms();
 };
 
 void TableFrameListBuildersTest::table_data() {
@@ -320,6 +322,76 @@ void TableFrameListBuildersTest::lists() {
       kind == "OL" ? buildOrderedList(type, count, items) : buildUnorderedList(BulletType(type), count, items);
   QTEST(joined(pieces), "text");
   QTEST(pieces.error, "error");
+}
+
+// The same builders writing HTML5: the table's looks as CSS, closed list items, and frame
+// sets as flex boxes of iframes behind a note.
+void TableFrameListBuildersTest::html5Forms_data() {
+  QTest::addColumn<QString>("actual");
+  QTest::addColumn<QString>("expected");
+  const Dialect h5 = Dialect::Html5;
+  QTest::newRow("table at its defaults") << joined(buildTable(TableValues{}, h5))
+                                         << "<table>\r\n<tr>\r\n\t<td></td>\r\n</tr>\r\n</table>\r\n";
+  QTest::newRow("price table") << joined(buildTable(priceTable(), h5))
+                               << "<table style=\"width:80%;border:1px outset;margin-left:auto;margin-right:auto\">\r\n"
+                                  "     <caption>Prices</caption>\r\n"
+                                  "<tr>\r\n"
+                                  "\t<td style=\"padding:4px;border:1px inset\">a</td>\r\n"
+                                  "\t<td style=\"padding:4px;border:1px inset\">b</td>\r\n"
+                                  "</tr>\r\n"
+                                  "<tr>\r\n"
+                                  "\t<td style=\"padding:4px;border:1px inset\">c</td>\r\n"
+                                  "\t<td style=\"padding:4px;border:1px inset\">d</td>\r\n"
+                                  "</tr>\r\n"
+                                  "</table>\r\n";
+  QTest::newRow("table spacing, float, valign, colour")
+      << tableTag(defaultsWith([](TableValues& v) {
+                    v.cellSpacing = "2";
+                    v.align = "right";
+                    v.bkgColorWanted = true;
+                    v.bkgColor = "yellow";
+                  }),
+                  h5)
+      << "<table style=\"border-spacing:2px;float:right;background-color:yellow\">\r\n";
+  QTest::newRow("table with a bad row count")
+      << joined(buildTable(defaultsWith([](TableValues& v) { v.rows = "x"; }), h5)) << "<table>\r\n";
+  QTest::newRow("ordered, capital letters") << joined(buildOrderedList(1, "2", {"x", "y"}, h5))
+                                            << "<ol type=\"A\">\r\n\t<li>x</li>\r\n\t<li>y</li>\r\n</ol>\r\n";
+  QTest::newRow("unordered circle") << joined(buildUnorderedList(BulletType::Circle, "1", {"a"}, h5))
+                                    << "<ul style=\"list-style-type:circle\">\r\n\t<li>a</li>\r\n</ul>\r\n";
+  QTest::newRow("definition list") << definitionListBlock(h5).before.join("") + "|" +
+                                          definitionListBlock(h5).after.join("")
+                                   << "<dl>\r\n\t<dt>|\r\n\t<dd>\r\n</dl>";
+  const QString note = "<!-- HTML5 has no frameset: the frames are iframes in flexible boxes, inside the body -->\r\n";
+  auto iframe = [](int indent, int n, const QString& flex) {
+    return QString(indent, ' ') +
+           QStringLiteral("<iframe name=\"Frame%1\" src=\"\" title=\"Frame%1\" style=\"%2;border:0\"></iframe>\r\n")
+               .arg(n)
+               .arg(flex);
+  };
+  QTest::newRow("2 Frame Horizontal")
+      << buildFrameset("2 Frame Horizontal", startingFrames("2 Frame Horizontal"), h5).join("")
+      << note + "<div style=\"display:flex;flex-direction:column;height:100vh\">\r\n" + iframe(5, 1, "flex:0 0 50%") +
+             iframe(5, 2, "flex:1") + "</div>\r\n";
+  QTest::newRow("4 Frame") << buildFrameset("4 Frame", startingFrames("4 Frame"), h5).join("")
+                           << note + "<div style=\"display:flex;flex-direction:column;height:100vh\">\r\n" +
+                                  iframe(5, 1, "flex:0 0 20%") + "     <div style=\"display:flex;flex:0 0 60%\">\r\n" +
+                                  iframe(10, 2, "flex:0 0 50%") + iframe(10, 3, "flex:1") + "     </div>\r\n" +
+                                  iframe(5, 4, "flex:1") + "</div>\r\n";
+  QTest::newRow("4 Frame Vert") << buildFrameset("4 Frame Vert", startingFrames("4 Frame Vert"), h5).join("")
+                                << note + "<div style=\"display:flex;height:100vh\">\r\n" +
+                                       "     <div style=\"display:flex;flex-direction:column;flex:0 0 50%\">\r\n" +
+                                       iframe(10, 1, "flex:0 0 50%") + iframe(10, 2, "flex:1") + "     </div>\r\n" +
+                                       "     <div style=\"display:flex;flex-direction:column;flex:1\">\r\n" +
+                                       iframe(10, 3, "flex:0 0 50%") + iframe(10, 4, "flex:1") + "     </div>\r\n" +
+                                       "</div>\r\n";
+  QTest::newRow("no layout chosen") << buildFrameset("Click here to begin -->", startingFrames("3 Frame"), h5).join("")
+                                    << "";
+}
+
+void TableFrameListBuildersTest::html5Forms() {
+  QFETCH(QString, actual);
+  QTEST(actual, "expected");
 }
 
 QTEST_MAIN(TableFrameListBuildersTest)

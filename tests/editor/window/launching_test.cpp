@@ -101,6 +101,11 @@ private slots:
     tools = tools.mid(tools.indexOf("FTP"));
     QStringList expected{"FTP", "-", "Spell Check", "-", "Launch Explorer", "-"};
     if (form->editCommands().mmiHighlighter) expected << "Highlighter";
+    expected << "-"
+             << "Write HTML&5"
+             << "Page &Language..."
+             << "&End Tags As You Type"
+             << "&Completion Lists As You Type";
     QCOMPARE(tools, expected);
     QCOMPARE(menuTexts(form->mmHelp), (QStringList{"&Contents", "&About"}));
     QCOMPARE(form->sbBrowser->toolTip(), QString("View Current File In Default Browser"));

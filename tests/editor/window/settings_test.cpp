@@ -85,7 +85,9 @@ void SettingsTest::firstRunWithoutFile() {
   finish();
   QCOMPARE(readFileBytes(iniPath()), "[Directory]\nDirectoryListBox=" + home.toUtf8() +
                                          "\n[DandDAudio]\nItemIndex=1\n[TagLists]\nTagList1=\nTagList2=\n"
-                                         "[Netscape]\nLocation=\n[Options]\nLineNumbers=1\nNewLineEnds=CRLF\nZoom=0\n");
+                                         "[Netscape]\nLocation=\n[Options]\nLineNumbers=1\nNewLineEnds=CRLF\nZoom=0\n"
+                                         "[Writing]\nHTML5=0\nLanguage=" +
+                                         WritingArea::localeLanguage().toUtf8() + "\nEndTags=1\nCompletion=1\n");
   // (The missing list files of this bare folder are reported by their own area.)
   QVERIFY(m_ui->texts("error").filter("orvane.ini").isEmpty());
 }
@@ -136,12 +138,14 @@ void SettingsTest::readsEverySettingAndKeepsForeignLines() {
   form->tagList().cbTagList1->setCurrentText("<I>..</I>");
   form->integration().NetscapeLocation = "";
   finish();
-  // Only the five keys change and the view options are added; the custom buttons, the
+  // Only the five keys change and the view and writing options are added; the custom buttons, the
   // comment and the unknown section stay.
-  QCOMPARE(readFileBytes(iniPath()), custom + "[directory]\r\nDirectoryListBox=" + QDir::cleanPath(folder).toUtf8() +
-                                         "\r\n[DandDAudio]\r\nItemIndex=0\r\n[TagLists]\r\nTagList1=<I>..</I>\r\n"
-                                         "TagList2=not in the list\r\n[Netscape]\r\nLocation=\r\n[Options]\r\n"
-                                         "LineNumbers=1\r\nNewLineEnds=CRLF\r\nZoom=0\r\n");
+  QCOMPARE(readFileBytes(iniPath()),
+           custom + "[directory]\r\nDirectoryListBox=" + QDir::cleanPath(folder).toUtf8() +
+               "\r\n[DandDAudio]\r\nItemIndex=0\r\n[TagLists]\r\nTagList1=<I>..</I>\r\n"
+               "TagList2=not in the list\r\n[Netscape]\r\nLocation=\r\n[Options]\r\n"
+               "LineNumbers=1\r\nNewLineEnds=CRLF\r\nZoom=0\r\n[Writing]\r\nHTML5=0\r\nLanguage=" +
+               WritingArea::localeLanguage().toUtf8() + "\r\nEndTags=1\r\nCompletion=1\r\n");
 }
 
 void SettingsTest::itemIndex_data() {

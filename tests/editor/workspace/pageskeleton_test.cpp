@@ -27,6 +27,8 @@ class PageSkeletonTest : public QObject {
 private slots:
   void lines_data();
   void lines();
+  void html5Lines_data();
+  void html5Lines();
 };
 
 void PageSkeletonTest::lines_data() {
@@ -109,6 +111,53 @@ void PageSkeletonTest::lines() {
   QCOMPARE(page.lines.at(caretLine - 1), QString());
   QCOMPARE(page.lines.at(caretLine + 1), QString());
   QCOMPARE(page.lines.at(caretLine + 2), QStringLiteral("</BODY>"));
+}
+
+void PageSkeletonTest::html5Lines_data() {
+  QTest::addColumn<PageAnswers>("answers");
+  QTest::addColumn<QStringList>("expected");
+  const QStringList top = {"<!DOCTYPE html>", "<html lang=\"de-CH\">", "<head>", "<meta charset=\"utf-8\">",
+                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"};
+  const QStringList links = {"a:link { color: blue; }",
+                             "a:visited { color: purple; }",
+                             "a:active { color: red; }",
+                             "</style>",
+                             "</head>",
+                             "",
+                             "<body>",
+                             "",
+                             "",
+                             "",
+                             "</body>",
+                             "</html>"};
+  PageAnswers plain = defaults();
+  plain.language = "de-CH";
+  plain.title = "Home";
+  QTest::newRow("defaults") << plain
+                            << top +
+                                   QStringList{"<title>Home</title>", "<style>",
+                                               "body { background-color: white; color: black; }"} +
+                                   links;
+  PageAnswers everything = plain;
+  everything.metaDescription = "About us";
+  everything.metaKeywords = "a, b";
+  everything.backgroundImage = "img/bg.png";
+  QTest::newRow("meta lines and background image")
+      << everything
+      << top +
+             QStringList{"<title>Home</title>", "<meta name=\"description\" content=\"About us\">",
+                         "<meta name=\"keywords\" content=\"a, b\">", "<style>",
+                         "body { background-color: white; color: black; background-image: url(\"img/bg.png\"); }"} +
+             links;
+}
+
+void PageSkeletonTest::html5Lines() {
+  QFETCH(PageAnswers, answers);
+  QFETCH(QStringList, expected);
+  const PageSkeleton page = buildPageSkeleton(answers, Dialect::Html5);
+  QCOMPARE(page.lines, expected);
+  // Typing starts on the middle one of the three empty lines before </body>.
+  QCOMPARE(page.lines.mid(page.caretLine - 1, 4), QStringList({"", "", "", "</body>"}));
 }
 
 QTEST_MAIN(PageSkeletonTest)

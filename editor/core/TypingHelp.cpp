@@ -1,0 +1,271 @@
+#include "editor/core/TypingHelp.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool isNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_' || c == '.';
+}
+
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Elements that never have an end tag, HTML5's and the older ones a classic page may hold.
+bool isVoidElement(std::string_view name) {
+  static const char* const kVoid[] = {"area",  "base",  "basefont", "bgsound", "br",      "col",    "embed",
+                                      "frame", "hr",    "img",      "input",   "isindex", "keygen", "link",
+                                      "meta",  "param", "source",   "spacer",  "track",   "wbr"};
+  const std::string key = lower(name);
+  return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return key == v; });
+}
+
+// The element name at the start of `text` ("div" of "div class=...").
+std::string_view leadingName(std::string_view text) {
+  size_t end = 0;
+  while (end < text.size() && isNameChar(text[end])) ++end;
+  return text.substr(0, end);
+}
+
+bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
+  if (at + prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
+  return true;
+}
+
+bool insideComment(std::string_view text, size_t at) {
+  const size_t open = text.substr(0, at).rfind("<!--");
+  if (open == npos) return false;
+  const size_t close = text.substr(0, at).find("-->", open + 4);
+  return close == npos;
+}
+
+// Whether `at` lies in the content of a script or style element: the nearest script or
+// style tag before it is a start tag.
+bool insideScriptOrStyle(std::string_view text, size_t at) {
+  size_t pos = at;
+  while (pos > 0) {
+    const size_t lt = text.rfind('<', pos - 1);
+    if (lt == npos) return false;
+    for (std::string_view name : {std::string_view("script"), std::string_view("style")}) {
+      const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
+      const size_t nameAt = lt + (closing ? 2 : 1);
+      if (!startsWithNoCase(text, nameAt, name)) continue;
+      const size_t after = nameAt + name.size();
+      if (after < text.size() && isNameChar(text[after])) continue;
+      return !closing;
+    }
+    pos = lt;
+  }
+  return false;
+}
+
+bool insideRawText(std::string_view text, size_t at) {
+  return insideComment(text, at) || insideScriptOrStyle(text, at);
+}
+
+bool quotesBalanced(std::string_view text) {
+  return std::count(text.begin(), text.end(), '"') % 2 == 0 && std::count(text.begin(), text.end(), '\'') % 2 == 0;
+}
+
+// The start of the start tag that the end of `before` stands in ("<" of "<a href=x "), or
+// npos when the end of `before` is not inside a start tag's attributes.
+size_t openStartTag(std::string_view before) {
+  const size_t lt = before.rfind('<');
+  if (lt == npos || lt + 1 >= before.size() || !isLetter(before[lt + 1])) return npos;
+  const std::string_view inside = before.substr(lt + 1);
+  if (inside.find('>') != npos) return npos;
+  return lt;
+}
+
+}  // namespace
+
+QByteArray endTagForStartTag(std::string_view before) {
+  if (before.empty() || before.back() != '>') return {};
+  const size_t gt = before.size() - 1;
+  const size_t lt = before.substr(0, gt).rfind('<');
+  if (lt == npos) return {};
+  const std::string_view tag = before.substr(lt + 1, gt - lt - 1);
+  // A '>' between them: this '>' ends no tag (or sits in a quoted value).
+  if (tag.empty() || !isLetter(tag.front()) || tag.find('>') != npos) return {};
+  if (tag.back() == '/' || !quotesBalanced(tag)) return {};
+  const std::string_view name = leadingName(tag);
+  if (isVoidElement(name) || insideRawText(before, lt)) return {};
+  return QByteArray("</") + QByteArray(name.data(), qsizetype(name.size())) + '>';
+}
+
+QByteArray endTagCompletion(std::string_view before) {
+  if (before.size() < 2 || before.substr(before.size() - 2) != "</") return {};
+  const size_t slash = before.size() - 2;
+  if (insideComment(before, slash)) return {};
+  std::vector<std::string> closed;  // end tags met so far, the nearest last
+  size_t pos = slash;
+  while (pos > 0) {
+    const size_t gt = before.rfind('>', pos - 1);
+    if (gt == npos) break;
+    // A comment is passed over whole.
+    if (gt >= 2 && before.substr(gt - 2, 3) == "-->") {
+      const size_t open = before.rfind("<!--", gt);
+      if (open == npos) break;
+      pos = open;
+      continue;
+    }
+    const size_t lt = before.rfind('<', gt);
+    if (lt == npos) break;
+    pos = lt;
+    const std::string_view tag = before.substr(lt + 1, gt - lt - 1);
+    if (tag.empty()) continue;
+    if (tag.front() == '/') {
+      const std::string name = lower(leadingName(tag.substr(1)));
+      if (name.empty()) continue;
+      closed.push_back(name);
+      // What a script or style holds is not mark-up: go straight to its start tag.
+      if (name == "script" || name == "style") {
+        const size_t start = [&] {
+          size_t at = lt;
+          while (at > 0) {
+            const size_t candidate = before.rfind('<', at - 1);
+            if (candidate == npos) return npos;
+            if (startsWithNoCase(before, candidate + 1, name)) return candidate;
+            at = candidate;
+          }
+          return npos;
+        }();
+        if (start == npos) break;
+        closed.pop_back();  // its start tag is the one found
+        pos = start;
+      }
+      continue;
+    }
+    if (!isLetter(tag.front()) || tag.back() == '/') continue;
+    const std::string_view name = leadingName(tag);
+    if (isVoidElement(name)) continue;
+    const std::string key = lower(name);
+    const auto match = std::find(closed.rbegin(), closed.rend(), key);
+    if (match == closed.rend()) {
+      // Open, and not closed later: the innermost open element, unless an end tag of an
+      // outer element closed it without its own.
+      if (closed.empty()) return QByteArray(name.data(), qsizetype(name.size())) + '>';
+      continue;
+    }
+    closed.erase(std::prev(match.base()), closed.end());
+  }
+  return {};
+}
+
+CompletionContext completionContext(std::string_view before) {
+  if (before.empty()) return {};
+  const char typed = before.back();
+  const size_t at = before.size() - 1;
+  switch (typed) {
+    case '<':
+      return insideRawText(before, at) ? CompletionContext{} : CompletionContext{CompletionKind::TagName, {}};
+    case '&':
+      return insideRawText(before, at) ? CompletionContext{} : CompletionContext{CompletionKind::Entity, {}};
+    case ' ':
+    case '\t': {
+      const size_t lt = openStartTag(before);
+      if (lt == npos || !quotesBalanced(before.substr(lt)) || insideRawText(before, lt)) return {};
+      return {CompletionKind::AttributeName, {}};
+    }
+    case '"': {
+      if (before.size() < 2 || before[at - 1] != '=') return {};
+      const size_t lt = openStartTag(before);
+      if (lt == npos || !quotesBalanced(before.substr(lt, at - lt)) || insideRawText(before, lt)) return {};
+      size_t start = at - 1;
+      while (start > lt && isNameChar(before[start - 1])) --start;
+      const std::string name = lower(before.substr(start, at - 1 - start));
+      if (name.empty() || start == lt + 1) return {};
+      return {CompletionKind::AttributeValue, QString::fromStdString(name)};
+    }
+    default:
+      return {};
+  }
+}
+
+namespace {
+void sortAndDedupe(QStringList& items) {
+  items.removeDuplicates();
+  std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+    const int byCase = a.compare(b, Qt::CaseInsensitive);
+    return byCase != 0 ? byCase < 0 : a < b;
+  });
+}
+}  // namespace
+
+void CompletionLists::setTagEntries(const QStringList& entries) {
+  m_tags.clear();
+  for (const QString& entry : entries) {
+    if (entry.size() < 2 || entry[0] != QLatin1Char('<') || !entry[1].isLetter()) continue;
+    const QByteArray bytes = entry.mid(1).toUtf8();
+    const std::string_view name = leadingName(std::string_view(bytes.constData(), size_t(bytes.size())));
+    m_tags << QString::fromUtf8(name.data(), qsizetype(name.size()));
+  }
+  sortAndDedupe(m_tags);
+}
+
+void CompletionLists::setAttributeEntries(const QStringList& entries) {
+  m_attributes.clear();
+  m_values.clear();
+  for (const QString& entry : entries) {
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    const QString name = (equals < 0 ? entry : entry.left(equals)).trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char(' '))) continue;
+    // "align=" goes in as listed, ready for its value; "async" stands alone.
+    m_attributes << (equals < 0 ? name : name + QLatin1Char('='));
+    QString value = equals < 0 ? QString() : entry.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+      value = value.mid(1, value.size() - 2);
+    if (!value.isEmpty()) m_values[name.toLower()] << value;
+  }
+  sortAndDedupe(m_attributes);
+  for (QStringList& values : m_values) sortAndDedupe(values);
+}
+
+void CompletionLists::setCharacterEntries(const QStringList& entries) {
+  m_entities.clear();
+  for (const QString& entry : entries) {
+    const QString entity = entry.section(QLatin1Char(' '), 0, 0);
+    if (entity.size() > 1 && entity.startsWith(QLatin1Char('&'))) m_entities << entity.mid(1);
+  }
+  sortAndDedupe(m_entities);
+}
+
+QStringList CompletionLists::itemsFor(const CompletionContext& context, Dialect dialect) const {
+  QStringList items;
+  switch (context.kind) {
+    case CompletionKind::TagName:
+      items = m_tags;
+      break;
+    case CompletionKind::AttributeName:
+      items = m_attributes;
+      break;
+    case CompletionKind::AttributeValue:
+      return m_values.value(context.attribute);
+    case CompletionKind::Entity:
+      return m_entities;
+    case CompletionKind::None:
+      return {};
+  }
+  if (dialect == Dialect::Html5) {
+    for (QString& item : items) item = item.toLower();
+    sortAndDedupe(items);
+  }
+  return items;
+}
+
+}  // namespace orvane

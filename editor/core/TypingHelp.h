@@ -1,0 +1,59 @@
+#pragma once
+// What the editor does for an author while they type mark-up: the end tag written after a
+// start tag, the innermost open element completing "</", and the names offered in the
+// completion list. Each decision is made from the text before the caret (the character
+// just typed last) and the program's own lists; the window only carries it out.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+#include "editor/core/Dialect.h"
+
+namespace orvane {
+
+// After '>': the end tag to put behind the caret ("</b>" for "<b>"), or "" when '>' did not
+// end a start tag that wants one (a void element, an end tag, "/>", a comment, a doctype,
+// a '>' inside a quoted value) or when the tag stands in a comment, script or style.
+QByteArray endTagForStartTag(std::string_view before);
+
+// After "</": the name of the innermost element still open and ">" ("ul>"), or "" when
+// none is open or the "</" stands in a comment.
+QByteArray endTagCompletion(std::string_view before);
+
+enum class CompletionKind { None, TagName, AttributeName, AttributeValue, Entity };
+struct CompletionContext {
+  CompletionKind kind = CompletionKind::None;
+  QString attribute;  // the attribute whose value is typed (lower case)
+  bool operator==(const CompletionContext&) const = default;
+};
+// What the character just typed asks to be offered: '<' a tag name, a blank inside a start
+// tag an attribute name, '"' after "name=" in a start tag that attribute's values, '&' an
+// entity. Nothing inside a comment, script or style.
+CompletionContext completionContext(std::string_view before);
+
+// The names the completion list offers, taken from the entries of the program's list files
+// (tag.lst, attrib.lst, spc.lst), so an author extends them by editing those files.
+class CompletionLists {
+public:
+  // Tag entries ("<B>..</B>", "<BR>"): the names of the tags.
+  void setTagEntries(const QStringList& entries);
+  // Attribute entries ("align=", "async", "align=\"center\""): the names, with their "="
+  // where the entry has one, and the values of the entries that carry one.
+  void setAttributeEntries(const QStringList& entries);
+  // Character entries ("&amp; ampersand"): the entity names behind the '&'.
+  void setCharacterEntries(const QStringList& entries);
+
+  // The items for `context`, sorted without regard to case; tag and attribute names in
+  // lower case for HTML5, as listed otherwise.
+  QStringList itemsFor(const CompletionContext& context, Dialect dialect) const;
+
+private:
+  QStringList m_tags;
+  QStringList m_attributes;
+  QHash<QString, QStringList> m_values;
+  QStringList m_entities;
+};
+
+}  // namespace orvane

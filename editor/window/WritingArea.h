@@ -1,0 +1,51 @@
+#pragma once
+// How the commands write mark-up and how the editor helps while the author types: the
+// "Write HTML5" choice with the language a new page declares, the end tags written as the
+// author types, and the completion lists. The items live in the Tools menu; the choices are
+// kept in "orvane.ini".
+#include <QString>
+
+#include "editor/core/TypingHelp.h"
+#include "editor/window/Area.h"
+
+class QMenu;
+
+namespace platform {
+class TIniFile;
+}  // namespace platform
+
+namespace orvane {
+
+using namespace ::platform;
+
+class WritingArea : public Area {
+  Q_OBJECT
+public:
+  static constexpr int SlotCount = 9;
+
+  WritingArea(Workspace& workspace, QMenu* mmTools);
+
+  QAction* mmiWriteHtml5 = nullptr;
+  QAction* mmiPageLanguage = nullptr;
+  QAction* mmiEndTags = nullptr;
+  QAction* mmiCompletion = nullptr;
+
+  Dialect dialect() const;
+  QString pageLanguage() const { return m_language; }
+  // The language of this machine's locale as a page declares it ("en-US"; "en" for none).
+  static QString localeLanguage();
+
+  void readSettings(const TIniFile& ini);
+  void writeSettings(TIniFile& ini) const;
+
+  void mmiPageLanguageClick();
+
+private:
+  void loadCompletionLists();
+  void characterTyped(TPlusMemo* memo, int character);
+
+  QString m_language;
+  CompletionLists m_lists;
+};
+
+}  // namespace orvane

@@ -1,0 +1,125 @@
+// What typing help writes or offers after a typed character, decided from the text before
+// the caret, as tables: the end tag after '>', the element "</" completes, the kind of
+// completion list, and the lists made from the list files' entries.
+#include "editor/core/TypingHelp.h"
+
+#include <QtTest>
+
+using namespace orvane;
+
+Q_DECLARE_METATYPE(CompletionKind)
+
+namespace {
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+}  // namespace
+
+class TypingHelpTest : public QObject {
+  Q_OBJECT
+private slots:
+  void endTagAfterStartTag_data();
+  void endTagAfterStartTag();
+  void completingAnEndTag_data();
+  void completingAnEndTag();
+  void whatIsOffered_data();
+  void whatIsOffered();
+  void listsFromTheListFiles();
+};
+
+void TypingHelpTest::endTagAfterStartTag_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("endTag");
+  QTest::newRow("plain") << QByteArray("<b>") << QByteArray("</b>");
+  QTest::newRow("case kept") << QByteArray("x <DIV>") << QByteArray("</DIV>");
+  QTest::newRow("attributes") << QByteArray("<a href=\"x.html\" title='t'>") << QByteArray("</a>");
+  QTest::newRow("custom element") << QByteArray("<my-card>") << QByteArray("</my-card>");
+  QTest::newRow("void element") << QByteArray("<br>") << QByteArray();
+  QTest::newRow("void element with attributes") << QByteArray("<IMG src=\"a.png\">") << QByteArray();
+  QTest::newRow("self-closed") << QByteArray("<span/>") << QByteArray();
+  QTest::newRow("end tag") << QByteArray("<b>x</b>") << QByteArray();
+  QTest::newRow("doctype") << QByteArray("<!DOCTYPE html>") << QByteArray();
+  QTest::newRow("comment end") << QByteArray("<!-- x -->") << QByteArray();
+  QTest::newRow("inside a comment") << QByteArray("<!-- <b>") << QByteArray();
+  QTest::newRow("after a comment") << QByteArray("<!-- x --><b>") << QByteArray("</b>");
+  QTest::newRow("inside a script") << QByteArray("<script>if (a <b>") << QByteArray();
+  QTest::newRow("the script tag itself") << QByteArray("<p><script>") << QByteArray("</script>");
+  QTest::newRow("after a script") << QByteArray("<script>x</script><i>") << QByteArray("</i>");
+  QTest::newRow("inside a style") << QByteArray("<STYLE>a <b>") << QByteArray();
+  QTest::newRow("'>' in a quoted value") << QByteArray("<a title=\"1 >") << QByteArray();
+  QTest::newRow("'>' of text") << QByteArray("a > b") << QByteArray();
+  QTest::newRow("second '>'") << QByteArray("<b>>") << QByteArray();
+}
+
+void TypingHelpTest::endTagAfterStartTag() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, endTag);
+  QCOMPARE(endTagForStartTag(view(before)), endTag);
+}
+
+void TypingHelpTest::completingAnEndTag_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("completion");
+  QTest::newRow("innermost") << QByteArray("<div><p>x</") << QByteArray("p>");
+  QTest::newRow("closed inner passed over") << QByteArray("<div><p>x</p></") << QByteArray("div>");
+  QTest::newRow("case kept") << QByteArray("<UL><LI>a</") << QByteArray("LI>");
+  QTest::newRow("void elements passed over") << QByteArray("<td>a<br><img src=x></") << QByteArray("td>");
+  QTest::newRow("unclosed item shut by its list") << QByteArray("<div><ul><li>a</ul></") << QByteArray("div>");
+  QTest::newRow("comment passed over") << QByteArray("<em><!-- <b> --></") << QByteArray("em>");
+  QTest::newRow("script content passed over")
+      << QByteArray("<main><script>if (a<b) x = '<i>';</script></") << QByteArray("main>");
+  QTest::newRow("everything closed") << QByteArray("<b>x</b></") << QByteArray();
+  QTest::newRow("inside a comment") << QByteArray("<b><!-- </") << QByteArray();
+  QTest::newRow("no '</' typed") << QByteArray("<b>x") << QByteArray();
+}
+
+void TypingHelpTest::completingAnEndTag() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, completion);
+  QCOMPARE(endTagCompletion(view(before)), completion);
+}
+
+void TypingHelpTest::whatIsOffered_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<CompletionKind>("kind");
+  QTest::addColumn<QString>("attribute");
+  using enum CompletionKind;
+  QTest::newRow("tag") << QByteArray("text <") << TagName << "";
+  QTest::newRow("attribute after the name") << QByteArray("<img ") << AttributeName << "";
+  QTest::newRow("attribute after a value") << QByteArray("<a href=\"x\" ") << AttributeName << "";
+  QTest::newRow("blank inside a value") << QByteArray("<img alt=\"a ") << None << "";
+  QTest::newRow("blank in text") << QByteArray("<p>a ") << None << "";
+  QTest::newRow("blank in an end tag") << QByteArray("</p ") << None << "";
+  QTest::newRow("value") << QByteArray("<p ALIGN=\"") << AttributeValue << "align";
+  QTest::newRow("closing quote") << QByteArray("<p align=\"left\"") << None << "";
+  QTest::newRow("quote in text") << QByteArray("<p>x=\"") << None << "";
+  QTest::newRow("entity") << QByteArray("<p>Tom &") << Entity << "";
+  QTest::newRow("tag in a comment") << QByteArray("<!-- <") << None << "";
+  QTest::newRow("tag in a script") << QByteArray("<script>if (a <") << None << "";
+  QTest::newRow("other character") << QByteArray("<p") << None << "";
+}
+
+void TypingHelpTest::whatIsOffered() {
+  QFETCH(QByteArray, before);
+  QFETCH(CompletionKind, kind);
+  QFETCH(QString, attribute);
+  QCOMPARE(completionContext(view(before)), (CompletionContext{kind, attribute}));
+}
+
+void TypingHelpTest::listsFromTheListFiles() {
+  CompletionLists lists;
+  lists.setTagEntries({"<!-- .. -->", "<!DOCTYPE html>", "<B>..</B>", "<BR>", "<A>..</A>", "<a>..</a>", "",
+                       "<TABLE border=1>..</TABLE>"});
+  lists.setAttributeEntries({"align=", "async", "align=\"center\"", "align=\"left\"", "type=text", "", "odd entry"});
+  lists.setCharacterEntries({"&amp; ampersand", "&lt; less than", "&nbsp;", "no entity"});
+  using enum CompletionKind;
+  QCOMPARE(lists.itemsFor({TagName, {}}, Dialect::Html32), QStringList({"A", "a", "B", "BR", "TABLE"}));
+  QCOMPARE(lists.itemsFor({TagName, {}}, Dialect::Html5), QStringList({"a", "b", "br", "table"}));
+  QCOMPARE(lists.itemsFor({AttributeName, {}}, Dialect::Html5), QStringList({"align=", "async", "type="}));
+  QCOMPARE(lists.itemsFor({AttributeValue, "align"}, Dialect::Html5), QStringList({"center", "left"}));
+  QCOMPARE(lists.itemsFor({AttributeValue, "type"}, Dialect::Html5), QStringList({"text"}));
+  QCOMPARE(lists.itemsFor({AttributeValue, "href"}, Dialect::Html5), QStringList());
+  QCOMPARE(lists.itemsFor({Entity, {}}, Dialect::Html32), QStringList({"amp;", "lt;", "nbsp;"}));
+  QCOMPARE(lists.itemsFor({None, {}}, Dialect::Html5), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TypingHelpTest)
+#include "typinghelp_test.moc"
