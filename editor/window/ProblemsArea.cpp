@@ -302,7 +302,9 @@ void ProblemsArea::refreshPane() {
   const int index = activeIndex();
   const SlotState& slot = m_slots[size_t(index)];
   const bool large = m_controls.memos[size_t(index)]->textLength() > AutoCheckLimitBytes;
-  pnlProblems->setVisible(slot.checked || (mmiCheckAsYouType->isChecked() && isHtmlSlot(index)));
+  // An empty page (a new "Untitled" one) has nothing to list: no pane for it.
+  const bool empty = m_controls.memos[size_t(index)]->textLength() == 0;
+  pnlProblems->setVisible(!empty && (slot.checked || (mmiCheckAsYouType->isChecked() && isHtmlSlot(index))));
   lvProblems->clear();
   int errors = 0;
   QList<QTreeWidgetItem*> rows;
