@@ -13,9 +13,6 @@ using namespace platform;
 using namespace orvane;
 
 int main(int argc, char* argv[]) {
-  // The live preview's engine, loaded later from its own library, draws through contexts
-  // shared with the application's; this must be said before the application exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane HTML Editor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
