@@ -104,7 +104,6 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QTemporaryDir dir;
   // The build copies the data files beside the programs.

@@ -39,9 +39,6 @@ int runCheckFromTerminal(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   if (isCheckCommand(argc, argv)) return runCheckFromTerminal(argc, argv);
-  // The live preview's engine, loaded later from its own library, draws through contexts
-  // shared with the application's; this must be said before the application exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane HTML Editor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));

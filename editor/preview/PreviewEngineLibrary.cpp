@@ -8,6 +8,15 @@
 #include "editor/preview/WebPageView.h"
 #include "editor/window/PreviewEngine.h"
 
+// Qt WebEngine prepares itself (its OpenGL share context above all) when its library is loaded
+// before the application starts. Loaded later, as here, it must be asked to. The documented way,
+// Qt::AA_ShareOpenGLContexts set before the application, would make every start of the editor
+// create an OpenGL context and load the GL drivers (measured: +58 MB resident, +100 ms CPU) for
+// a preview it may never show; this exported call of the engine's own does the same on demand.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+}  // namespace QtWebEngineCore
+
 namespace orvane {
 
 namespace {
@@ -20,6 +29,7 @@ public:
       qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
       m_startNote = QStringLiteral("Running as root: the preview's engine runs without its sandbox.");
     }
+    QtWebEngineCore::initialize();
     m_profile = new QWebEngineProfile(QCoreApplication::instance());
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -265,8 +265,8 @@ private slots:
   }
 };
 
+// As the editor starts: nothing of the engine is prepared before the application exists.
 int main(int argc, char* argv[]) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   LivePreviewTest test;
   return QTest::qExec(&test, argc, argv);
