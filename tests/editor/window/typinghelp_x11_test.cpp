@@ -143,7 +143,9 @@ void TypingHelpX11Test::typedSequences() {
   startWith(start);
   type(keys);
   TPlusMemo* memo = m_form->ActiveMemo;
-  QTEST(memo->bytes(), "text");
+  // The X server hands the last keys over in its own time on a busy machine.
+  QFETCH(QByteArray, text);
+  QTRY_COMPARE(memo->bytes(), text);
   QTEST(memo->caretPosition(), "caret");
 }
 
@@ -151,9 +153,9 @@ void TypingHelpX11Test::oneUndoTakesBackTheTagAndItsEndTag() {
   startWith("hello ");
   type("<b>");
   TPlusMemo* memo = m_form->ActiveMemo;
-  QCOMPARE(memo->bytes(), QByteArray("hello <b></b>"));
+  QTRY_COMPARE(memo->bytes(), QByteArray("hello <b></b>"));
   type("^Z");
-  QCOMPARE(memo->bytes(), QByteArray("hello "));
+  QTRY_COMPARE(memo->bytes(), QByteArray("hello "));
 }
 
 void TypingHelpX11Test::switchedOffWritesNothing() {
@@ -162,7 +164,7 @@ void TypingHelpX11Test::switchedOffWritesNothing() {
   startWith("<ul><li>a");
   type("<b></");
   TPlusMemo* memo = m_form->ActiveMemo;
-  QCOMPARE(memo->bytes(), QByteArray("<ul><li>a<b></"));
+  QTRY_COMPARE(memo->bytes(), QByteArray("<ul><li>a<b></"));
   QVERIFY(!memo->completionListShown());
 }
 
