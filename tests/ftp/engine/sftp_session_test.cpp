@@ -456,7 +456,9 @@ private slots:
 
   void refusedSubsystemIsReported() {
     SshTestServer server;
-    QVERIFY2(server.start({.withSftp = false}), qPrintable(server.error()));
+    SshTestServer::Options options;
+    options.withSftp = false;
+    QVERIFY2(server.start(options), qPrintable(server.error()));
     server.authorize(m_server.userKey() + QStringLiteral(".pub"));
     SftpSession session(settingsFor(server.port()));
     QCOMPARE(remoteErrorOf([&] { session.connectToServer(); }),
