@@ -23,7 +23,7 @@ struct ImageValues {
   QString width;  // empty when the picture's kind gives no size
   QString height;
   bool background = false;
-  QString alt;  // HTML5 only, where every picture has one
+  QString alt = {};  // HTML5 only, where every picture has one
 };
 // In HTML5 a size that is not known is left out, and a background is a CSS background image.
 QString buildImage(const ImageValues& v, Dialect dialect = Dialect::Html32);

@@ -24,7 +24,7 @@ public:
     bool withSftp = true;  // false: the sftp subsystem is not offered
     // Where an SFTP session starts ("": the user's home), so a window test never lists or
     // writes the real home folder.
-    QString startFolder;
+    QString startFolder = {};
   };
 
   SshTestServer();
