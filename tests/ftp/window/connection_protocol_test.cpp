@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -34,7 +35,7 @@ private slots:
   void hostAndPort_data();
   void hostAndPort();
   void connectsThroughThePortBox();
-  void sftpProfileIsRefusedClearly();
+  void sftpProfileWithNoServerFailsClearly();
 
 private:
   std::unique_ptr<TDlgConnect> dialog() const {
@@ -199,12 +200,18 @@ void ConnectionProtocolTest::connectsThroughThePortBox() {
   QCOMPARE(m_ui.texts("error"), QStringList());
 }
 
-void ConnectionProtocolTest::sftpProfileIsRefusedClearly() {
+void ConnectionProtocolTest::sftpProfileWithNoServerFailsClearly() {
+  // A port nothing listens on: the SFTP session is made and its connection refused.
+  QTcpServer probe;
+  QVERIFY(probe.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
   DialogQueue dialogs;
-  dialogs.then([](QDialog& d) {
+  dialogs.then([closedPort](QDialog& d) {
     auto& c = static_cast<TDlgConnect&>(d);
     c.cbProtocol->setCurrentIndex(int(Protocol::Sftp));
     c.EditHostName->setText("127.0.0.1");
+    c.EditPort->setText(QString::number(closedPort));
     return int(QDialog::Accepted);
   });
   QVERIFY(QDir().mkpath(m_dir.filePath("sftp")));
@@ -212,9 +219,9 @@ void ConnectionProtocolTest::sftpProfileIsRefusedClearly() {
   QSignalSpy made(&w, &TForm1::sessionCreated);
   const qsizetype shown = m_ui.texts("error").size();
   w.BtnConnect->click();
-  QCOMPARE(m_ui.texts("error").mid(shown), QStringList{"SFTP is not available in this build of Pelko's FTP"});
+  QCOMPARE(m_ui.texts("error").mid(shown), QStringList{"Cannot connect: Connection refused"});
   QVERIFY(!w.isConnected());
-  QVERIFY(made.isEmpty());
+  QCOMPARE(made.size(), 1);
   QVERIFY(w.BtnConnect->isEnabled());
 }
 
