@@ -148,6 +148,8 @@ void ProblemsArea::readSettings(const TIniFile& ini) {
 
 void ProblemsArea::writeSettings(TIniFile& ini) const {
   ini.WriteBool(kOptions, kCheckAsYouTypeKey, mmiCheckAsYouType->isChecked());
+  // Written (empty at first) so the author finds the key in the file to point at a tidy configuration.
+  ini.WriteString(kOptions, kTidyConfigKey, m_tidyConfigFile);
 }
 
 CheckSettings ProblemsArea::settings() const { return CheckSettings{m_tidyConfigFile}; }

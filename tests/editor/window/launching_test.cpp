@@ -102,6 +102,12 @@ private slots:
     QStringList expected{"FTP", "-", "Spell Check", "-", "Launch Explorer", "-"};
     if (form->editCommands().mmiHighlighter) expected << "Highlighter";
     expected << "-"
+             << "Check HTML as You &Type"
+             << "Check Page &Now"
+             << "Ne&xt Problem"
+             << "Pre&vious Problem"
+             << "Tidy &Up"
+             << "-"
              << "Write HTML&5"
              << "Page &Language..."
              << "&End Tags As You Type"

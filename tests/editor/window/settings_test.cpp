@@ -86,6 +86,7 @@ void SettingsTest::firstRunWithoutFile() {
   QCOMPARE(readFileBytes(iniPath()), "[Directory]\nDirectoryListBox=" + home.toUtf8() +
                                          "\n[DandDAudio]\nItemIndex=1\n[TagLists]\nTagList1=\nTagList2=\n"
                                          "[Netscape]\nLocation=\n[Options]\nLineNumbers=1\nNewLineEnds=CRLF\nZoom=0\n"
+                                         "CheckAsYouType=1\nTidyConfig=\n[Preview]\nShown=0\nWidth=480\nScripts=1\n"
                                          "[Writing]\nHTML5=0\nLanguage=" +
                                          WritingArea::localeLanguage().toUtf8() + "\nEndTags=1\nCompletion=1\n");
   // (The missing list files of this bare folder are reported by their own area.)
@@ -144,7 +145,8 @@ void SettingsTest::readsEverySettingAndKeepsForeignLines() {
            custom + "[directory]\r\nDirectoryListBox=" + QDir::cleanPath(folder).toUtf8() +
                "\r\n[DandDAudio]\r\nItemIndex=0\r\n[TagLists]\r\nTagList1=<I>..</I>\r\n"
                "TagList2=not in the list\r\n[Netscape]\r\nLocation=\r\n[Options]\r\n"
-               "LineNumbers=1\r\nNewLineEnds=CRLF\r\nZoom=0\r\n[Writing]\r\nHTML5=0\r\nLanguage=" +
+               "LineNumbers=1\r\nNewLineEnds=CRLF\r\nZoom=0\r\nCheckAsYouType=1\r\nTidyConfig=\r\n"
+               "[Preview]\r\nShown=0\r\nWidth=480\r\nScripts=1\r\n[Writing]\r\nHTML5=0\r\nLanguage=" +
                WritingArea::localeLanguage().toUtf8() + "\r\nEndTags=1\r\nCompletion=1\r\n");
 }
 
