@@ -140,6 +140,8 @@ private slots:
   void typedStyleChangesThePixels() {
     QVERIFY(openWithPreview("style.html", "<html><head></head><body><p>text</p></body></html>"));
     QCOMPARE(countPixels(pagePixels(), Qt::red), 0);
+    // The whole rule is typed, end tag included: the typing help would write the end tag itself.
+    for (const char* help : {"mmiEndTags", "mmiCompletion"}) form->findChild<QAction*>(help)->setChecked(false);
     form->ActiveMemo->setFocus();
     form->ActiveMemo->setSelStart(offsetOf("</head>"));
     QTest::keyClicks(form->ActiveMemo, "<style>body{background:#ff0000}</style>");
