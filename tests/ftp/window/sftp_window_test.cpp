@@ -11,9 +11,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "ftp/window/cdlgConnect.h"
 #include "ftp/window/LocalPanel.h"
 #include "ftp/window/RemotePanel.h"
+#include "ftp/window/cdlgConnect.h"
 #include "ftp/window/cftp.h"
 #include "platform/FileSystemControls.h"
 #include "tests/ftp/FtpWindowProbes.h"
