@@ -343,10 +343,13 @@ int TPlusMemo::textLength() const { return int(SendScintilla(SCI_GETLENGTH)); }
 int TPlusMemo::clampPosition(int position) const { return qBound(0, position, textLength()); }
 
 void TPlusMemo::setAnchorAndCaret(int anchor, int caret) {
-  // Unlike SCI_SETSEL these two do not lay out the caret's line to scroll it into view;
-  // a command that moves the selection many times scrolls once, when it is done.
-  SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(anchor));
-  SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+  // Unlike SCI_SETSEL these do not lay out the caret's line to scroll it into view; a
+  // command that moves the selection many times scrolls once, when it is done. Collapsed
+  // at the caret first: moving the anchor alone made a passing selection from the old caret,
+  // and a selection made is claimed as X11's primary selection, its text copied whole (the
+  // caret put after a 50 MB paste took 4 s that way).
+  SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+  if (anchor != caret) SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(anchor));
   scheduleScrollToCaret();
 }
 

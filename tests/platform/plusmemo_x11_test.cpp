@@ -27,6 +27,7 @@ private slots:
   void initTestCase() { QVERIFY2(QApplication::clipboard()->supportsSelection(), "no primary selection here"); }
   void selectedBytesReachThePrimarySelection();
   void middleClickPastesExactBytesAtThePointer();
+  void onlyTheSelectionMadeIsClaimed();
 };
 
 void PlusMemoX11Test::selectedBytesReachThePrimarySelection() {
@@ -59,6 +60,27 @@ void PlusMemoX11Test::middleClickPastesExactBytesAtThePointer() {
   // One undo step takes the whole paste back.
   target.undo();
   QCOMPARE(target.bytes(), QByteArray("[]"));
+}
+
+// A command that moves the caret far claims no passing selection on the way: the caret put
+// after a pasted page once selected the whole page for a moment, and the claim copied it.
+void PlusMemoX11Test::onlyTheSelectionMadeIsClaimed() {
+  TPlusMemo memo;
+  showAndWait(memo);
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear(QClipboard::Selection);
+  QTRY_VERIFY(!clipboard->ownsSelection());
+  clipboard->setText(QStringLiteral("<p>pasted page</p>"), QClipboard::Clipboard);
+  memo.paste();
+  QCOMPARE(memo.bytes(), QByteArray("<p>pasted page</p>"));
+  QCOMPARE(memo.caretPosition(), memo.textLength());
+  QVERIFY(!clipboard->ownsSelection());
+  // A selection the command does make is claimed, and only its own bytes.
+  memo.setSelStart(3);
+  memo.setSelLength(6);
+  QTRY_VERIFY(clipboard->ownsSelection());
+  QCOMPARE(clipboard->mimeData(QClipboard::Selection)->data(QLatin1String(TPlusMemo::BytesMimeType)),
+           QByteArray("pasted"));
 }
 
 QTEST_MAIN(PlusMemoX11Test)
