@@ -222,7 +222,8 @@ public:
   void downloadFrom(const QString& remoteName, QIODevice& target, qint64 offset);
   // `source`'s bytes from `offset` on (it is positioned there) written onto the remote file
   // at `offset`: "REST offset" and "STOR name", or "APPE name" where REST is refused and the
-  // remote file is exactly `offset` long; from 0 a plain "STOR". success(Upload).
+  // remote file is exactly `offset` long; from 0 a plain "STOR". A resumed file whose size
+  // afterwards is not `size` (the part was longer) fails. success(Upload).
   void uploadFrom(QIODevice& source, qint64 size, const QString& remoteName, qint64 offset);
   // The same with a local part file, created when missing and first cut to `offset` bytes;
   // it keeps what arrived on any failure or cancel, and is on the disk when this returns.
@@ -363,8 +364,8 @@ private:
   qint64 remoteSize(const QString& name);
   // The reply's time "YYYYMMDDHHMMSS[.sss]" in UTC; invalid when the reply has none.
   static QDateTime replyTime(const FtpReply& reply);
-  // "REST offset", true on 350.
-  bool restartAt(qint64 offset, FtpOperation kind);
+  // "REST offset"; the server takes it with 350.
+  FtpReply restartAt(qint64 offset, FtpOperation kind);
   // "TYPE I" unless this session is already in it.
   void ensureImageType(FtpOperation kind);
 

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include "platform/NameBytes.h"
 
@@ -108,7 +107,7 @@ QDateTime parseMachineTime(QStringView text) {
   if (text.size() > 14 && text[14] != u'.') return {};
   QDateTime when = QDateTime::fromString(text.left(14).toString(), QStringLiteral("yyyyMMddHHmmss"));
   if (!when.isValid()) return {};
-  when.setTimeZone(QTimeZone::UTC);
+  when.setTimeSpec(Qt::UTC);
   return when;
 }
 
@@ -136,7 +135,7 @@ std::optional<RemoteEntry> parseMachineListLine(const QByteArray& rawLine) {
   const qsizetype blank = line.indexOf(' ');
   if (blank < 0 || blank + 1 >= line.size()) return std::nullopt;
   RemoteEntry entry;
-  entry.name = nameFromBytes(QByteArrayView(line).mid(blank + 1));
+  entry.name = nameFromBytes(line.mid(blank + 1));
   QString mode;
   for (const QByteArray& fact : line.left(blank).split(';')) {
     const qsizetype equals = fact.indexOf('=');
@@ -153,7 +152,7 @@ std::optional<RemoteEntry> parseMachineListLine(const QByteArray& rawLine) {
       else if (lowerValue.startsWith("os.unix=slink") || lowerValue == "os.unix=symlink") {
         entry.kind = RemoteKind::Link;
         const qsizetype colon = value.indexOf(':');
-        if (colon > 0) entry.linkTarget = nameFromBytes(QByteArrayView(value).mid(colon + 1));
+        if (colon > 0) entry.linkTarget = nameFromBytes(value.mid(colon + 1));
       } else {
         entry.kind = RemoteKind::Other;
       }

@@ -172,6 +172,17 @@ void FtpClient::uploadFrom(QIODevice& source, qint64 size, const QString& remote
   exchange.base = offset;
   exchange.total = size;
   runDataExchange(exchange);
+  // FTP cannot cut a file: a part that was longer than the offset keeps its old tail, and
+  // that must never pass for a whole file.
+  if (offset > 0) {
+    const qint64 there = remoteSize(remoteName);
+    if (there >= 0 && there != size)
+      fail(FtpOperation::Upload,
+           QStringLiteral(
+               "The part on the server has %1 bytes after the upload, not %2: it was longer than its resume point")
+               .arg(there)
+               .arg(size));
+  }
   emit success(FtpOperation::Upload);
 }
 

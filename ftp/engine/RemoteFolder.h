@@ -118,6 +118,8 @@ public:
   // The local file's bytes from `offset` on, written at `offset` of the remote part file
   // (created when missing); the part's bytes before `offset` are kept as they are. Stays as
   // far as it got on any failure or cancel; never renamed here. progress() counts the offset.
+  // A remote part longer than `offset` is cut by SFTP; FTP cannot cut a file, so there the
+  // upload ends with an error that names both sizes (check the part's size first).
   virtual void uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) = 0;
   // The size of a remote file; -1 when the server cannot say. A name that is not there
   // throws RemoteError.

@@ -6,7 +6,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QTimeZone>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -449,7 +448,7 @@ QDateTime SftpSession::remoteModified(const QString& name) {
   QDateTime modified;
   run(RemoteOperation::ModifiedTime, [&](SftpChannel& channel) {
     const sftp::Attributes attributes = channel.stat(path);
-    if (attributes.hasTimes) modified = QDateTime::fromSecsSinceEpoch(attributes.modified, QTimeZone::UTC);
+    if (attributes.hasTimes) modified = QDateTime::fromSecsSinceEpoch(attributes.modified, Qt::UTC);
   });
   return modified;
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QSslCertificate>
-#include <QTimeZone>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -29,7 +28,7 @@ enum class Server { Pyftpd, Vsftpd, VsftpdTls, Sshd };
 constexpr qint64 kMiB = 1024 * 1024;
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second) {
-  return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::UTC);
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
 // One MiB of the test pattern: seeded noise, its first eight bytes the block's number, so a
@@ -77,7 +76,7 @@ QString prefixDifference(const QString& source, const QString& candidate, qint64
 QDateTime modifiedOnDisk(const QString& path) {
   struct stat info {};
   if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-  return QDateTime::fromSecsSinceEpoch(info.st_mtime, QTimeZone::UTC);
+  return QDateTime::fromSecsSinceEpoch(info.st_mtime, Qt::UTC);
 }
 
 bool setModifiedOnDisk(const QString& path, const QDateTime& when) {
