@@ -637,6 +637,9 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
             progress(false);
             wake();
           });
+          // Over TLS the last pieces leave the socket after their bytesWritten(): the end of
+          // the file can only be told to the server once they have gone.
+          connect(data, &QSslSocket::encryptedBytesWritten, this, &FtpClient::wake);
         } else if (!channel->failure().isEmpty()) {
           fail(ex.kind, channel->failure());
         }

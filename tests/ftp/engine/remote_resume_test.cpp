@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QSslCertificate>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "ftp/engine/FtpListing.h"
 #include "ftp/engine/FtpRemoteFolder.h"
 #include "ftp/engine/SftpSession.h"
+#include "platform/NameBytes.h"
 #include "tests/support/FtpTestServers.h"
 #include "tests/support/SshTestServer.h"
 #include "tests/support/TestFiles.h"
@@ -96,20 +98,25 @@ QString errorOf(const std::function<void()>& call) {
   return {};
 }
 
-// Runs `action` once, the first time a transfer's progress reaches `at` bytes.
-class WhenProgressReaches {
+// Runs `action` once, as soon as the file at `path` (a part on either side) holds `at` bytes.
+// Watching the disk stops a transfer at a known point whatever the protocol reports and
+// however fast loopback is.
+class WhenFileReaches {
 public:
-  WhenProgressReaches(RemoteFolder& remote, qint64 at, std::function<void()> action) {
-    QObject::connect(&remote, &RemoteFolder::progress, &m_context, [this, at, action](qint64 done, qint64) {
-      if (m_done || done < at) return;
+  WhenFileReaches(const QString& path, qint64 at, std::function<void()> action) {
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, path, at, action] {
+      if (QFileInfo(path).size() < at) return;
+      m_timer.stop();
       m_done = true;
       action();
     });
+    m_timer.start(1);
   }
   bool happened() const { return m_done; }
 
 private:
-  QObject m_context;
+  QTimer m_timer;
   bool m_done = false;
 };
 
@@ -446,13 +453,13 @@ private slots:
 
   void cancelLeavesThePart() {
     QFETCH(Server, server);
-    const qint64 size = 48 * kMiB;
+    const qint64 size = 64 * kMiB;
     const QString source = serverFolder(server) + "/source.bin";
     QVERIFY(writePattern(source, size));
     const QString part = localPath("source.bin.part");
     {
       auto session = openSession(server);
-      WhenProgressReaches stop(*session, 8 * kMiB, [&] { session->cancel(); });
+      WhenFileReaches stop(part, 8 * kMiB, [&] { session->cancel(); });
       QCOMPARE(errorOf([&] { session->downloadPart("source.bin", part, 0); }), QStringLiteral("(cancelled)"));
       QVERIFY(stop.happened());
       QVERIFY2(fileSize(part) > 0 && fileSize(part) < size, qPrintable(QString::number(fileSize(part))));
@@ -462,7 +469,10 @@ private slots:
       auto session = openSession(server);
       const qint64 offset = fileSize(part);
       QSignalSpy progress(session.get(), &RemoteFolder::progress);
-      session->downloadPart("source.bin", part, offset);
+      QStringList log;
+      connect(session.get(), &RemoteFolder::status, this, [&](const QString& line) { log << line; });
+      const QString error = errorOf([&] { session->downloadPart("source.bin", part, offset); });
+      QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + log.join("\n")));
       QCOMPARE(prefixDifference(source, part), QString());
       // Progress counts what was there before.
       QVERIFY(!progress.isEmpty());
@@ -476,7 +486,7 @@ private slots:
     const QString remotePart = serverFolder(server) + "/upload.bin.part";
     {
       auto session = openSession(server);
-      WhenProgressReaches stop(*session, 8 * kMiB, [&] { session->cancel(); });
+      WhenFileReaches stop(remotePart, 8 * kMiB, [&] { session->cancel(); });
       QCOMPARE(errorOf([&] { session->uploadPart(local, "upload.bin.part", 0); }), QStringLiteral("(cancelled)"));
       QVERIFY(stop.happened());
     }
@@ -485,7 +495,10 @@ private slots:
     QCOMPARE(offset, fileSize(remotePart));
     QVERIFY2(offset < size, qPrintable(QString::number(offset)));
     QCOMPARE(prefixDifference(local, remotePart, offset), QString());
-    session->uploadPart(local, "upload.bin.part", offset);
+    QStringList log;
+    connect(session.get(), &RemoteFolder::status, this, [&](const QString& line) { log << line; });
+    const QString error = errorOf([&] { session->uploadPart(local, "upload.bin.part", offset); });
+    QVERIFY2(error.isEmpty(), qPrintable(error + "\n" + log.join("\n")));
     QCOMPARE(prefixDifference(local, remotePart), QString());
   }
 
@@ -536,6 +549,8 @@ private slots:
       QVERIFY(grow.open(QIODevice::Append));
       grow.write(QByteArray(5 * kMiB, '#'));
     }
+    // vsftpd writes as its own user.
+    QFile::setPermissions(remotePart, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
     const QString longer = errorOf([&] { session->uploadPart(local, "up.bin.part", kMiB); });
     if (cutsRemotePart) {
       QCOMPARE(longer, QString());
@@ -597,7 +612,7 @@ private slots:
     const QString part = localPath("big.bin.part");
     {
       auto session = openSession(server);
-      WhenProgressReaches drop(*session, size / 2, [&] { dropConnections(server); });
+      WhenFileReaches drop(part, size / 2, [&] { dropConnections(server); });
       const QString error = errorOf([&] { session->downloadPart("big.bin", part, 0); });
       QVERIFY(drop.happened());
       QVERIFY2(!error.isEmpty() && error != "(cancelled)", qPrintable(error));
@@ -612,7 +627,7 @@ private slots:
     const QString remotePart = serverFolder(server) + "/sent.bin.part";
     {
       auto session = openSession(server);
-      WhenProgressReaches drop(*session, size / 2, [&] { dropConnections(server); });
+      WhenFileReaches drop(remotePart, size / 2, [&] { dropConnections(server); });
       const QString error = errorOf([&] { session->uploadPart(part, "sent.bin.part", 0); });
       QVERIFY(drop.happened());
       QVERIFY2(!error.isEmpty() && error != "(cancelled)", qPrintable(error));
