@@ -530,6 +530,9 @@ private slots:
     }
     session->downloadPart("file.bin", part, kMiB);
     QCOMPARE(prefixDifference(source, part), QString());
+    // A part that is already whole (stopped before its rename) takes nothing more.
+    QCOMPARE(errorOf([&] { session->downloadPart("file.bin", part, size); }), QString());
+    QCOMPARE(prefixDifference(source, part), QString());
 
     // An offset past the end of the server's file cannot be right.
     const QString tooLong = errorOf([&] { session->downloadPart("file.bin", part, size + 1); });
@@ -559,6 +562,9 @@ private slots:
       // FTP cannot cut a file: the result is reported, never taken for a whole file.
       QVERIFY2(longer.contains(QString::number(6 * kMiB)), qPrintable(longer));
     }
+    QVERIFY(writePattern(remotePart, size));
+    QCOMPARE(errorOf([&] { session->uploadPart(local, "up.bin.part", size); }), QString());
+    QCOMPARE(prefixDifference(local, remotePart), QString());
     const QString past = errorOf([&] { session->uploadPart(local, "up.bin.part", size + 1); });
     QVERIFY2(past.contains("Cannot resume"), qPrintable(past));
   }
