@@ -3,6 +3,7 @@
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 #include <poll.h>
+#include <pwd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,7 +49,8 @@ void setOptions(ssh_session session, const SftpSettings& settings) {
   }
   if (!settings.user.isEmpty()) ssh_options_set(session, SSH_OPTIONS_USER, settings.user.toUtf8().constData());
   if (!settings.keyFile.isEmpty())
-    ssh_options_set(session, SSH_OPTIONS_ADD_IDENTITY, QFile::encodeName(settings.keyFile).constData());
+    ssh_options_set(session, SSH_OPTIONS_ADD_IDENTITY,
+                    QFile::encodeName(expandHomeFolder(settings.keyFile)).constData());
   const long seconds = std::max(1, (settings.connectTimeoutMs + 999) / 1000);
   ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &seconds);
   ssh_options_set(session, SSH_OPTIONS_NODELAY, &yes);
@@ -270,6 +272,20 @@ void logIn(ssh_session session, const SftpSettings& settings, const RunOnWindow&
 void SshSessionDeleter::operator()(ssh_session_struct* session) const {
   if (ssh_is_connected(session)) ssh_disconnect(session);
   ssh_free(session);
+}
+
+QString expandHomeFolder(const QString& path) {
+  if (!path.startsWith(u'~')) return path;
+  const qsizetype slash = path.indexOf(u'/');
+  const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+  const QString rest = slash < 0 ? QString() : path.mid(slash);
+  if (user.isEmpty()) return QDir::homePath() + rest;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwnam_r(QFile::encodeName(user).constData(), &entry, buffer, sizeof buffer, &found) != 0 || !found)
+    return path;  // no such user: the name stays as typed, and the file is not found under it
+  return QFile::decodeName(found->pw_dir) + rest;
 }
 
 QString sshFolderOf(const SftpSettings& settings) {

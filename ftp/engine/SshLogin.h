@@ -26,6 +26,10 @@ using RunOnWindow = std::function<void(const std::function<void()>& call)>;
 // The folder of ssh's own files for these settings: their sshFolder, else ~/.ssh.
 QString sshFolderOf(const SftpSettings& settings);
 
+// A key file's path as ssh's IdentityFile takes it: "~" and "~/..." in the home folder
+// ($HOME), "~name/..." in that user's; any other path as it is.
+QString expandHomeFolder(const QString& path);
+
 // Connected, host key trusted, logged in; throws RemoteError (SessionLost when the network
 // failed) or RemoteCancelled. `status` gets a line per step.
 SshSessionHandle openSshSession(const SftpSettings& settings, const RunOnWindow& onWindow,

@@ -1,6 +1,7 @@
 // The SFTP session against OpenSSH's sshd started by the test, with HOME pointed at a folder
 // of the test's own so that known_hosts, config and keys are the test's.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include "ftp/engine/SftpSession.h"
+#include "ftp/engine/SshLogin.h"
 #include "platform/NameBytes.h"
 #include "tests/support/SshTestServer.h"
 #include "tests/support/TestFiles.h"
@@ -182,12 +184,33 @@ private slots:
     QCOMPARE(readFileBytes(knownHosts()), trusted);
   }
 
+  void keyFilePathsAsIdentityFileTakesThem_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    const QString home = QDir::homePath();
+    QTest::newRow("home alone") << "~" << home;
+    QTest::newRow("in the home folder") << "~/.ssh/site key" << home + "/.ssh/site key";
+    QTest::newRow("another user's") << "~root/k" << QString::fromLocal8Bit(::getpwnam("root")->pw_dir) + "/k";
+    QTest::newRow("no such user stays") << "~no-such-user-28/k"
+                                        << "~no-such-user-28/k";
+    QTest::newRow("absolute") << "/etc/keys/k"
+                              << "/etc/keys/k";
+    QTest::newRow("tilde inside") << "keys/~k"
+                                  << "keys/~k";
+  }
+  void keyFilePathsAsIdentityFileTakesThem() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(expandHomeFolder(typed), expected);
+  }
+
   void logsInAsSshDoes_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("default key file") << "default";
     QTest::newRow("agent") << "agent";
     QTest::newRow("profile key with passphrase") << "passphrase";
     QTest::newRow("Host of ~/.ssh/config") << "config";
+    QTest::newRow("key file under ~") << "tilde";
     QTest::newRow("over ::1") << "ipv6";
   }
   void logsInAsSshDoes() {
@@ -225,6 +248,9 @@ private slots:
       chosen.host = QStringLiteral("mysite");
       chosen.port = 22;
       chosen.user.clear();
+    } else if (way == QLatin1String("tilde")) {
+      // $HOME, as ssh takes it: here the test's own home, not the password database's.
+      chosen.keyFile = QStringLiteral("~/aside_key");
     } else if (way == QLatin1String("ipv6")) {
       chosen.host = QStringLiteral("::1");
     }
