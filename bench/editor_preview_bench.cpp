@@ -6,7 +6,7 @@
 //   - keystroke time in the editor: each key's handling, with the preview open and closed,
 //     and the longest stall of the event loop while the preview was updating;
 // and the memory the pane adds (proportional set size of the editor and the engine's
-// processes, before and after the pane is first shown on the 200 KB page).
+// processes, before the pane is first shown and once it has drawn the 10 KB page).
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
   auto waitForPage = [&](int before) { return QTest::qWaitFor([&] { return shown > before; }, 60000); };
   QAction* toggle = form.findChild<QAction*>("mmiLivePreview");
 
-  long memoryBefore = 0;
+  const long memoryBefore = pssWithChildrenKiB();
   for (const qint64 size : {10 * 1024LL, 200 * 1024LL, 2 * 1024 * 1024LL}) {
     const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(size));
     QFile file(path);
@@ -144,16 +144,17 @@ int main(int argc, char* argv[]) {
       QTest::qWait(200);
     }
 
-    if (size == 200 * 1024) memoryBefore = pssWithChildrenKiB();
     const int before = shown;
     toggle->trigger();
     PageView* view = form.preview().livePreview();
     view->pageShown = [&] { ++shown; };
     waitForPage(before);
-    if (size == 200 * 1024) {
+    if (size == 10 * 1024) {
       QTest::qWait(2000);
-      std::printf("memory: editor and engine %ld KiB before the pane, %ld KiB with it on the 200 KB page\n",
-                  memoryBefore, pssWithChildrenKiB());
+      std::printf(
+          "memory: editor %ld KiB before the pane was first shown, editor and engine %ld KiB with it on "
+          "the 10 KB page\n",
+          memoryBefore, pssWithChildrenKiB());
     }
 
     QList<double> toPainted, keysOpen, stalls;

@@ -3,7 +3,9 @@
 // into the real window's editor with end tags and completion on, then with both off, and
 // into a bare QScintilla editor with the same text. Each key is followed by the event loop
 // until the editor is idle; the label says which. The caret stands in the middle of the
-// page, so every look back covers a megabyte.
+// page, so every look back covers a megabyte. Beside the time until idle (the completion
+// list opened included), the time until the editor starts painting the key's character,
+// which is what the author waits for.
 // Run: build/editor_typinghelp_bench   (offscreen platform, set by the program)
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,29 @@ void caretToMiddle(QsciScintilla& e) {
 
 const char* const kKeys[] = {"<b>", "</", "<", "<p ", "x"};
 
+// Notes when a widget next starts painting.
+class PaintWatch : public QObject {
+public:
+  explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~PaintWatch() override { m_widget->removeEventFilter(this); }
+  void arm(const QElapsedTimer* clock) {
+    m_clock = clock;
+    m_at = -1;
+  }
+  double seconds() const { return m_at; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && m_clock && m_at < 0) m_at = m_clock->nsecsElapsed() / 1e9;
+    return false;
+  }
+
+private:
+  QWidget* m_widget;
+  const QElapsedTimer* m_clock = nullptr;
+  double m_at = -1;
+};
+
 // Arg 0: the keys (kKeys); arg 1: 2 ours with help on, 1 ours with help off, 0 bare.
 void BM_Keystroke(benchmark::State& state) {
   setUp();
@@ -85,17 +110,22 @@ void BM_Keystroke(benchmark::State& state) {
   g_form->writing().mmiCompletion->setChecked(help);
   QsciScintilla& e = editor(ours);
   e.setFocus();
-  double worst = 0;
+  PaintWatch paints(e.viewport());
+  double worst = 0, painted = 0;
   for (auto _ : state) {
     caretToMiddle(e);
     settle();
-    QElapsedTimer clock;
-    clock.start();
+    double seconds = 0;
     for (QChar key : keys) {
+      QElapsedTimer clock;
+      clock.start();
+      paints.arm(&clock);
       QTest::keyClicks(&e, QString(key));
       settle();
+      seconds += clock.nsecsElapsed() / 1e9;
+      painted += paints.seconds() >= 0 ? paints.seconds() : clock.nsecsElapsed() / 1e9;
     }
-    const double seconds = clock.nsecsElapsed() / 1e9 / double(keys.size());
+    seconds /= double(keys.size());
     worst = std::max(worst, seconds);
     state.SetIterationTime(seconds);
     if (e.isListActive()) e.cancelList();
@@ -105,6 +135,7 @@ void BM_Keystroke(benchmark::State& state) {
   state.SetLabel(std::string("\"") + kKeys[state.range(0)] + "\" " +
                  (ours ? (help ? "orvane, help on" : "orvane, help off") : "bare"));
   state.counters["worst_ms_per_key"] = worst * 1000;
+  state.counters["painted_ms_per_key"] = painted * 1000 / double(state.iterations() * keys.size());
 }
 
 void keystrokeArgs(benchmark::internal::Benchmark* b) {

@@ -431,6 +431,13 @@ const char* TPlusMemo::characterPointer() const {
   return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
 }
 
+std::string_view TPlusMemo::textBefore(int position) const {
+  position = clampPosition(position);
+  const auto* range =
+      reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, static_cast<long>(position)));
+  return {range, size_t(position)};
+}
+
 QByteArray TPlusMemo::bytes() const { return QByteArray(characterPointer(), textLength()); }
 
 void TPlusMemo::undo() {
@@ -580,6 +587,7 @@ void TPlusMemo::onModified(int position, int modificationType, const char*, int 
     const bool was = m_modified;
     const bool insert = modificationType & SC_MOD_BEFOREINSERT;
     noteEditForStyling(position, insert ? length : 0, insert ? 0 : length);
+    m_typedAhead.clear();
     if (position < m_columnFrom) m_columnFrom = -1;
     m_modified = true;
     emit changed();
@@ -781,6 +789,10 @@ QVariant TPlusMemo::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void TPlusMemo::keyPressEvent(QKeyEvent* event) {
+  if (takeTypedAhead(*event)) {
+    event->accept();
+    return;
+  }
   // The clipboard keys go through our commands, which keep the exact bytes.
   if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) {
     if (event->matches(QKeySequence::Copy)) copy();
@@ -1029,6 +1041,44 @@ void TPlusMemo::typeAtCaret(const QByteArray& text) {
   const int caret = caretPosition();
   SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(caret), text.constData());
   setAnchorAndCaret(caret + int(text.size()), caret + int(text.size()));
+}
+
+void TPlusMemo::stepOver(int typedBytes, int aheadBytes) {
+  const int caret = caretPosition();
+  typedBytes = qMin(typedBytes, caret);
+  SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret - typedBytes), static_cast<long>(typedBytes));
+  const int behind = clampPosition(caret - typedBytes + aheadBytes);
+  setAnchorAndCaret(behind, behind);
+}
+
+void TPlusMemo::acceptTypedAhead(const QByteArray& text) {
+  m_typedAhead = text;
+  m_typedAheadAt = caretPosition();
+}
+
+bool TPlusMemo::takeTypedAhead(const QKeyEvent& event) {
+  if (m_typedAhead.isEmpty()) return false;
+  // Shift on its own (on the way to '>') is no key of the text.
+  switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      return false;
+    default:
+      break;
+  }
+  const QString typed = event.text();
+  const bool repeats = typed.size() == 1 && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                       caretPosition() == m_typedAheadAt && SendScintilla(SCI_GETSELECTIONEMPTY) != 0 &&
+                       typed[0].toLower() == QChar::fromLatin1(m_typedAhead[0]).toLower();
+  if (!repeats) {
+    m_typedAhead.clear();
+    return false;
+  }
+  m_typedAhead.remove(0, 1);
+  return true;
 }
 
 void TPlusMemo::showCompletionList(const QStringList& items, int typedLength) {

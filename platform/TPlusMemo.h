@@ -13,6 +13,7 @@
 #include <QString>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 class QFile;
 class QsciLexer;
@@ -72,6 +73,10 @@ public:
   QByteArray bytes() const;
   // The buffer itself, contiguous, valid until the next change (for fast scans).
   const char* characterPointer() const;
+  // The bytes [0, position) in place, valid until the next change. Unlike characterPointer
+  // it leaves the buffer's gap where it is when that lies behind `position` (the caret's
+  // place while typing), so asking costs nothing in a large text.
+  std::string_view textBefore(int position) const;
   // Replaces the whole text; undoable like any change.
   void setBytes(const QByteArray& data);
   // Empties the text and forgets the undo history.
@@ -160,6 +165,13 @@ public:
   void insertAfterCaret(const QByteArray& text);
   // Puts `text` at the caret, the caret behind it; undone with the typing before it.
   void typeAtCaret(const QByteArray& text);
+  // Takes back the `typedBytes` just typed before the caret and puts the caret behind the
+  // `aheadBytes` after it: what was typed stands there already.
+  void stepOver(int typedBytes, int aheadBytes);
+  // The next keys, while they repeat `text` in order (letter case aside), are taken as typed
+  // already: nothing is inserted and the caret stays. Any other key, a move of the caret or
+  // a change of the text ends it.
+  void acceptTypedAhead(const QByteArray& text);
   // Shows the completion list with `items` for the `typedLength` bytes before the caret;
   // Enter or Tab takes the chosen item, letter case is ignored while matching.
   void showCompletionList(const QStringList& items, int typedLength = 0);
@@ -200,6 +212,7 @@ private:
   void applyWrapPolicy();
   void keepOnlyEditorKeys();
   bool isOwnBytesDrop(const QDropEvent* event) const;
+  bool takeTypedAhead(const QKeyEvent& event);
   // Puts `bytes` in at `position` as one undo step and selects them.
   void insertSelected(int position, const QByteArray& bytes);
   void setAnchorAndCaret(int anchor, int caret);
@@ -240,6 +253,9 @@ private:
   bool m_scrollPending = false;
   bool m_partCheckPending = false;
   bool m_userActionOpen = false;
+  // Keys taken as typed already while the caret stays at m_typedAheadAt (acceptTypedAhead).
+  QByteArray m_typedAhead;
+  int m_typedAheadAt = -1;
   Highlighter m_highlighterKind = Highlighter::None;
   QsciLexer* m_lexer = nullptr;
   QTimer* m_styleTimer = nullptr;

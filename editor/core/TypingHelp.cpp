@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,40 @@ std::string_view leadingName(std::string_view text) {
   return text.substr(0, end);
 }
 
+// ASCII only, inline: the looks back call it for every tag they pass.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
   if (at + prefix.size() > text.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
+    if (asciiLower(text[at + i]) != prefix[i]) return false;
   return true;
 }
 
+// The last `c` in text[0, end), or npos. The looks back from the caret cover up to the whole
+// text before it, so they go at memory speed (memrchr) rather than byte by byte.
+size_t lastOf(std::string_view text, char c, size_t end) {
+  const void* hit = memrchr(text.data(), c, std::min(end, text.size()));
+  return hit ? size_t(static_cast<const char*>(hit) - text.data()) : npos;
+}
+
+// Where the last `needle` lying wholly in text[0, end) starts, or npos; found by its
+// character at `keyIndex`, which is chosen for being rare in mark-up ('!' of "<!--").
+size_t lastIndexOf(std::string_view text, std::string_view needle, size_t end, size_t keyIndex) {
+  end = std::min(end, text.size());
+  size_t pos = end;
+  while (pos > 0) {
+    const size_t key = lastOf(text, needle[keyIndex], pos);
+    if (key == npos || key < keyIndex) return npos;
+    const size_t at = key - keyIndex;
+    if (at + needle.size() <= end && text.compare(at, needle.size(), needle) == 0) return at;
+    pos = key;
+  }
+  return npos;
+}
+
 bool insideComment(std::string_view text, size_t at) {
-  const size_t open = text.substr(0, at).rfind("<!--");
+  const size_t open = lastIndexOf(text, "<!--", at, 1);
   if (open == npos) return false;
   const size_t close = text.substr(0, at).find("-->", open + 4);
   return close == npos;
@@ -59,17 +85,19 @@ bool insideComment(std::string_view text, size_t at) {
 bool insideScriptOrStyle(std::string_view text, size_t at) {
   size_t pos = at;
   while (pos > 0) {
-    const size_t lt = text.rfind('<', pos - 1);
+    const size_t lt = lastOf(text, '<', pos);
     if (lt == npos) return false;
+    pos = lt;
+    const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
+    const size_t nameAt = lt + (closing ? 2 : 1);
+    // Most tags are passed over on their first letter.
+    if (nameAt >= text.size() || asciiLower(text[nameAt]) != 's') continue;
     for (std::string_view name : {std::string_view("script"), std::string_view("style")}) {
-      const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
-      const size_t nameAt = lt + (closing ? 2 : 1);
       if (!startsWithNoCase(text, nameAt, name)) continue;
       const size_t after = nameAt + name.size();
       if (after < text.size() && isNameChar(text[after])) continue;
       return !closing;
     }
-    pos = lt;
   }
   return false;
 }
@@ -115,16 +143,16 @@ QByteArray endTagCompletion(std::string_view before) {
   std::vector<std::string> closed;  // end tags met so far, the nearest last
   size_t pos = slash;
   while (pos > 0) {
-    const size_t gt = before.rfind('>', pos - 1);
+    const size_t gt = lastOf(before, '>', pos);
     if (gt == npos) break;
     // A comment is passed over whole.
     if (gt >= 2 && before.substr(gt - 2, 3) == "-->") {
-      const size_t open = before.rfind("<!--", gt);
+      const size_t open = lastIndexOf(before, "<!--", gt + 1, 1);
       if (open == npos) break;
       pos = open;
       continue;
     }
-    const size_t lt = before.rfind('<', gt);
+    const size_t lt = lastOf(before, '<', gt);
     if (lt == npos) break;
     pos = lt;
     const std::string_view tag = before.substr(lt + 1, gt - lt - 1);
@@ -138,7 +166,7 @@ QByteArray endTagCompletion(std::string_view before) {
         const size_t start = [&] {
           size_t at = lt;
           while (at > 0) {
-            const size_t candidate = before.rfind('<', at - 1);
+            const size_t candidate = lastOf(before, '<', at);
             if (candidate == npos) return npos;
             if (startsWithNoCase(before, candidate + 1, name)) return candidate;
             at = candidate;
@@ -165,6 +193,27 @@ QByteArray endTagCompletion(std::string_view before) {
     closed.erase(std::prev(match.base()), closed.end());
   }
   return {};
+}
+
+EndTagStep endTagStepForSlash(std::string_view before, std::string_view after) {
+  const QByteArray rest = endTagCompletion(before);
+  if (rest.isEmpty()) return {};
+  const std::string name = lower(std::string_view(rest.constData(), size_t(rest.size() - 1)));
+  // The end tag of `name` at `at` of `after`: its "</", the name in any case, then '>' (or,
+  // with `whole` false, anything that ends the name).
+  const auto endTagAt = [&](size_t at, bool whole) {
+    if (after.substr(at, 2) != "</" || !startsWithNoCase(after, at + 2, name)) return false;
+    const size_t next = at + 2 + name.size();
+    return whole ? next < after.size() && after[next] == '>' : next >= after.size() || !isNameChar(after[next]);
+  };
+  if (endTagAt(0, true)) {
+    const std::string_view own = after.substr(2, name.size() + 1);
+    return {EndTagStep::Kind::StepOver, QByteArray(own.data(), qsizetype(own.size()))};
+  }
+  size_t first = 0;
+  while (first < after.size() && std::isspace(static_cast<unsigned char>(after[first]))) ++first;
+  if (endTagAt(first, false)) return {};
+  return {EndTagStep::Kind::Complete, rest};
 }
 
 CompletionContext completionContext(std::string_view before) {

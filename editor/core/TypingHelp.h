@@ -22,6 +22,20 @@ QByteArray endTagForStartTag(std::string_view before);
 // none is open or the "</" stands in a comment.
 QByteArray endTagCompletion(std::string_view before);
 
+// What typing "</" does, from the text before the caret (ending in that "</") and the text
+// after it: the end tag of the innermost open element written (Complete), or, when that end
+// tag already stands right after the caret (one written by the end tags as you type, say),
+// the typed "</" taken as the start of it and the caret put behind it (StepOver). Nothing
+// when no element is open, or when its end tag follows after blanks: the author is writing
+// it by hand. `rest` is the element's name and ">" ("p>"), as the end tag has it.
+struct EndTagStep {
+  enum class Kind { None, Complete, StepOver };
+  Kind kind = Kind::None;
+  QByteArray rest;
+  bool operator==(const EndTagStep&) const = default;
+};
+EndTagStep endTagStepForSlash(std::string_view before, std::string_view after);
+
 enum class CompletionKind { None, TagName, AttributeName, AttributeValue, Entity };
 struct CompletionContext {
   CompletionKind kind = CompletionKind::None;

@@ -52,8 +52,10 @@ const char* const kPageHelper = R"JS(
     while (oldParent.childNodes.length > fresh.length) oldParent.removeChild(oldParent.lastChild);
   }
   const o = window.__orvane = {
-    mark: -1, box: null,
+    mark: -1, box: null, parts: [],
+    part(piece) { o.parts.push(piece); return true; },
     update(html) {
+      if (o.parts.length) { o.parts.push(html); html = o.parts.join(''); o.parts = []; }
       const d = new DOMParser().parseFromString(html, 'text/html');
       const root = document.documentElement;
       sync(root, d.documentElement);
@@ -140,13 +142,16 @@ private:
 class PreviewPage : public QWebEnginePage {
 public:
   PreviewPage(QWebEngineProfile* profile, WebPageView* owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
-  bool ourLoad = false;  // the next main-frame navigation is one the preview started
+  // Main-frame navigations the preview started and the page has not yet asked about: a
+  // second page given before the first one's request came must not be taken for the page
+  // going elsewhere by itself.
+  int ourLoads = 0;
 
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     if (!isMainFrame) return true;  // frames of a frame set; what they fetch is checked as any request
-    if (ourLoad && type != NavigationTypeLinkClicked) {
-      ourLoad = false;
+    if (ourLoads > 0 && type != NavigationTypeLinkClicked) {
+      --ourLoads;
       return true;
     }
     m_owner->pageNavigated(url, type == NavigationTypeLinkClicked);
@@ -240,6 +245,7 @@ void WebPageView::makePage() {
   m_view->setPage(m_page);
   m_loaded = false;
   m_busy = false;
+  m_pieces.clear();
 }
 
 void WebPageView::showPage(const QString& html, const QUrl& baseUrl, const QString& pageKey) {
@@ -276,7 +282,7 @@ void WebPageView::showPage(const QString& html, const QUrl& baseUrl, const QStri
 void WebPageView::fullLoad(const QString& html) {
   m_loaded = false;
   m_hasPending = false;
-  m_page->ourLoad = true;
+  ++m_page->ourLoads;
   if (html.size() <= DirectLoadLimit) {
     m_page->setHtml(html, m_baseUrl);
     return;
@@ -290,13 +296,37 @@ void WebPageView::fullLoad(const QString& html) {
   m_hasPending = true;
 }
 
+// A large text goes over in pieces, one per answer of the page: handing the engine one
+// script of megabytes holds up this thread while it is escaped and copied, and the keys
+// typed meanwhile with it. Between the pieces the editor takes its keys.
 void WebPageView::fillInPlace(const QString& html) {
-  runInPage(QStringLiteral("window.__orvane && __orvane.update(%1)").arg(asJsString(html)));
+  m_pieces.clear();
+  m_updateChars = html.size();
+  qsizetype from = 0;
+  while (from < html.size()) {
+    // A piece never ends between the two halves of a surrogate pair.
+    qsizetype length = qMin(PieceChars, html.size() - from);
+    if (from + length < html.size() && html.at(from + length - 1).isHighSurrogate()) ++length;
+    m_pieces << html.mid(from, length);
+    from += length;
+  }
+  if (m_pieces.isEmpty()) m_pieces << QString();
+  sendNextPiece();
 }
 
-void WebPageView::runInPage(const QString& script) {
+void WebPageView::sendNextPiece() {
+  const QString piece = m_pieces.takeFirst();
+  const bool last = m_pieces.isEmpty();
+  // The last piece builds the whole page anew, which takes its time on a large one.
+  const int allowance = last ? int(qint64(ScriptAnswerMs) * m_updateChars / (1024 * 1024)) : 0;
+  runInPage(QStringLiteral("window.__orvane && __orvane.%1(%2)")
+                .arg(QLatin1String(last ? "update" : "part"), asJsString(piece)),
+            ScriptAnswerMs + allowance);
+}
+
+void WebPageView::runInPage(const QString& script, int answerMs) {
   m_busy = true;
-  m_answerWatch.start();
+  m_answerWatch.start(answerMs);
   QPointer<WebPageView> self(this);
   QPointer<PreviewPage> page(m_page);
   m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, page](const QVariant&) {
@@ -305,8 +335,12 @@ void WebPageView::runInPage(const QString& script) {
 }
 
 void WebPageView::onScriptAnswered() {
-  m_busy = false;
   m_answerWatch.stop();
+  if (!m_pieces.isEmpty()) {
+    sendNextPiece();
+    return;
+  }
+  m_busy = false;
   applyPending();
 }
 
@@ -339,6 +373,9 @@ void WebPageView::applyPending() {
 }
 
 void WebPageView::pageNotAnswering() {
+  // Only the page's own scripts can keep the engine busy for good; without them the update
+  // of a large page is only slow, and the preview waits for it.
+  if (!m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled) || !hasScript(m_html)) return;
   // An endless loop in the page's scripts: a new page (and renderer) takes its place, with
   // the page's scripts off until the author turns them on again.
   m_scriptsStopped.insert(m_pageKey);

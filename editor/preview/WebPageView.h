@@ -41,6 +41,8 @@ public:
 
   // Pages larger than this (in bytes of text) go in through a small page and are filled in.
   static constexpr qsizetype DirectLoadLimit = 1500 * 1024;
+  // An update in place goes to the page in pieces of this many characters.
+  static constexpr qsizetype PieceChars = 256 * 1024;
   // How long the page may keep the engine busy before the preview stops its scripts.
   static constexpr int ScriptAnswerMs = 4000;
   // How long a load may take before the preview stops waiting for it.
@@ -56,7 +58,8 @@ private:
   void makePage();
   void fullLoad(const QString& html);
   void fillInPlace(const QString& html);
-  void runInPage(const QString& script);
+  void sendNextPiece();
+  void runInPage(const QString& script, int answerMs = ScriptAnswerMs);
   void onLoadFinished();
   void onScriptAnswered();
   void pageNotAnswering();
@@ -75,8 +78,10 @@ private:
 
   QString m_pageKey;
   QUrl m_baseUrl;
-  QString m_html;     // the text last given
-  QString m_pending;  // a text waiting for the page to be ready
+  QString m_html;        // the text last given
+  QString m_pending;     // a text waiting for the page to be ready
+  QStringList m_pieces;  // of the update being sent, still to go
+  qsizetype m_updateChars = 0;
   bool m_hasPending = false;
   bool m_loaded = false;  // the page can take updates in place
   bool m_busy = false;    // an update is running in the page

@@ -69,6 +69,12 @@ PreviewArea::PreviewArea(Workspace& workspace, const Controls& controls) : Area(
   for (int i = 0; i < 9; ++i) {
     TPlusMemo* memo = workspace.slotMemo(i);
     connect(memo, &TPlusMemo::changed, this, [this, memo] { textChanged(memo); });
+    // A file opened into the page that is shown already changes no page of the tabs, and its
+    // text is loaded before its slot becomes the active one: the update after the pause
+    // draws whichever document is active by then.
+    connect(memo, &TPlusMemo::fileLoaded, this, [this] {
+      if (paneShown()) m_pause.start();
+    });
     connect(memo, &TPlusMemo::caretMoved, this, [this, memo] {
       if (memo == activeMemo() && paneShown()) m_caretWatch.start();
     });
@@ -176,18 +182,22 @@ void PreviewArea::startUpdate() {
   const int generation = ++m_generation;
   m_drawnMemo = memo;
   m_spansCurrent = true;
-  const QByteArray bytes = memo->bytes();
-  if (bytes.size() > LargestPreviewBytes) {
+  // Measured before anything is copied: a page too large to draw is not copied at every pause.
+  const qint64 length = memo->textLength();
+  if (length > LargestPreviewBytes) {
     m_spans.clear();
     m_view->setNotice(QStringLiteral("This page is %1 MB: the preview draws pages up to %2 MB as they are typed.")
-                          .arg(megabytes(bytes.size()), megabytes(LargestPreviewBytes)));
+                          .arg(megabytes(length), megabytes(LargestPreviewBytes)));
     m_view->showPage(QString(), base, key);
     return;
   }
+  const QByteArray bytes = memo->bytes();
   // Marking and decoding a large page takes a while: it is done away from the keys.
   QPointer<PreviewArea> self(this);
   QThreadPool::globalInstance()->start([self, generation, key, base, bytes] {
     MarkedSource marked = markStartTags(bytes);
+    // NUL bytes are left out, as a browser leaves them out of a page (the bar counts them).
+    marked.html.removeIf([](char c) { return c == '\0'; });
     QString html = decodePage(marked.html);
     QString notice = noticeFor(bytes);
     QMetaObject::invokeMethod(

@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 #include "editor/custom/ListFiles.h"
 #include "platform/AppPlaces.h"
@@ -99,18 +102,57 @@ void WritingArea::characterTyped(TPlusMemo* memo, int character) {
       character != '&')
     return;
   // Only a plain caret: a typed character that replaced a selection has left none anyway.
-  const std::string_view before(memo->characterPointer(), size_t(memo->caretPosition()));
+  const std::string_view before = memo->textBefore(memo->caretPosition());
   if (endTags && character == '>') {
     const QByteArray endTag = endTagForStartTag(before);
     if (!endTag.isEmpty()) memo->insertAfterCaret(endTag);
     return;
   }
   if (endTags && character == '/') {
-    const QByteArray rest = endTagCompletion(before);
-    if (!rest.isEmpty()) memo->typeAtCaret(rest);
+    slashTyped(memo, before);
     return;
   }
-  if (completion) memo->showCompletionList(m_lists.itemsFor(completionContext(before), dialect()));
+  if (completion) offerCompletion(memo, m_lists.itemsFor(completionContext(before), dialect()));
+}
+
+// The list is a window of its own, and opening it costs more than the key: it opens once the
+// typed character is on the screen, over what was typed in the meantime.
+void WritingArea::offerCompletion(TPlusMemo* memo, const QStringList& items) {
+  if (items.isEmpty()) return;
+  const int from = memo->caretPosition();
+  QTimer::singleShot(0, memo, [memo, items, from] {
+    // Keys typed before it opens narrow it; a caret gone elsewhere wants none.
+    constexpr int kLongestTyped = 64;
+    const int typed = memo->caretPosition() - from;
+    if (typed < 0 || typed > kLongestTyped || memo->completionListShown()) return;
+    const QByteArray word = memo->bytesBetween(from, from + typed);
+    if (std::any_of(word.begin(), word.end(), [](char c) { return std::strchr("<>&=\"' \t\r\n", c) != nullptr; }))
+      return;
+    memo->showCompletionList(items, typed);
+  });
+}
+
+// "</" ends the innermost open element. The rest of its end tag is written, or, when the end
+// tag stands right after the caret already (the one written for its start tag), the caret
+// goes behind it. Either way an author who goes on typing the name and '>' by hand types
+// over what is there instead of writing it twice.
+void WritingArea::slashTyped(TPlusMemo* memo, std::string_view before) {
+  // An end tag right after the caret, or after a few blanks, is all that is looked at.
+  constexpr int kLookAhead = 256;
+  const int caret = memo->caretPosition();
+  const QByteArray after = memo->bytesBetween(caret, caret + kLookAhead);
+  const EndTagStep step = endTagStepForSlash(before, std::string_view(after.constData(), size_t(after.size())));
+  switch (step.kind) {
+    case EndTagStep::Kind::None:
+      return;
+    case EndTagStep::Kind::Complete:
+      memo->typeAtCaret(step.rest);
+      break;
+    case EndTagStep::Kind::StepOver:
+      memo->stepOver(2, 2 + int(step.rest.size()));
+      break;
+  }
+  memo->acceptTypedAhead(step.rest);
 }
 
 }  // namespace orvane

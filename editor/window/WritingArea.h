@@ -43,6 +43,8 @@ public:
 private:
   void loadCompletionLists();
   void characterTyped(TPlusMemo* memo, int character);
+  void slashTyped(TPlusMemo* memo, std::string_view before);
+  void offerCompletion(TPlusMemo* memo, const QStringList& items);
 
   QString m_language;
   CompletionLists m_lists;

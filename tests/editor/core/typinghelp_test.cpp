@@ -20,6 +20,8 @@ private slots:
   void endTagAfterStartTag();
   void completingAnEndTag_data();
   void completingAnEndTag();
+  void slashBeforeAnEndTag_data();
+  void slashBeforeAnEndTag();
   void whatIsOffered_data();
   void whatIsOffered();
   void listsFromTheListFiles();
@@ -75,6 +77,41 @@ void TypingHelpTest::completingAnEndTag() {
   QFETCH(QByteArray, before);
   QFETCH(QByteArray, completion);
   QCOMPARE(endTagCompletion(view(before)), completion);
+}
+
+// "</" with an end tag after the caret: the one that closes the element is stepped over,
+// one after blanks is left to the author, any other leaves the completion as it was.
+void TypingHelpTest::slashBeforeAnEndTag_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("after");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QByteArray>("rest");
+  const int none = int(EndTagStep::Kind::None);
+  const int complete = int(EndTagStep::Kind::Complete);
+  const int stepOver = int(EndTagStep::Kind::StepOver);
+  QTest::newRow("nothing after") << QByteArray("<p>text</") << QByteArray() << complete << QByteArray("p>");
+  QTest::newRow("its end tag right after")
+      << QByteArray("<p>text</") << QByteArray("</p>\r\n") << stepOver << QByteArray("p>");
+  QTest::newRow("its end tag in another case")
+      << QByteArray("<p>text</") << QByteArray("</P><br>") << stepOver << QByteArray("P>");
+  QTest::newRow("an outer element's end tag after")
+      << QByteArray("<ul><li>a</") << QByteArray("</ul>") << complete << QByteArray("li>");
+  QTest::newRow("a longer name after") << QByteArray("<b>x</") << QByteArray("</body>") << complete << QByteArray("b>");
+  QTest::newRow("its end tag after blanks")
+      << QByteArray("<div>x</") << QByteArray("  \r\n</div>") << none << QByteArray();
+  QTest::newRow("its end tag further on")
+      << QByteArray("<p>x</") << QByteArray("y</p>") << complete << QByteArray("p>");
+  QTest::newRow("nothing open") << QByteArray("<p>x</p></") << QByteArray("</p>") << none << QByteArray();
+}
+
+void TypingHelpTest::slashBeforeAnEndTag() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, after);
+  QFETCH(int, kind);
+  QFETCH(QByteArray, rest);
+  const EndTagStep step = endTagStepForSlash(view(before), view(after));
+  QCOMPARE(int(step.kind), kind);
+  QCOMPARE(step.rest, rest);
 }
 
 void TypingHelpTest::whatIsOffered_data() {

@@ -1,11 +1,14 @@
 // The live preview drawn by the browser engine, under a real X server: what it paints after
 // typing, the caret's element outlined, a click that moves the caret, pictures from the
-// document's folder, addresses outside this machine blocked and reported, the quick view.
+// document's folder, addresses outside this machine blocked and reported, the quick view,
+// and the pages it cannot draw as they stand (NUL bytes, other character sets, too large,
+// never loaded).
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -81,12 +84,15 @@ class LivePreviewTest : public QObject {
   bool openWithPreview(const QString& name, const QByteArray& html) {
     const QString path = writePage(name, html);
     form->OpenNewFile(path);
-    if (!preview()) {
-      form->findChild<QAction*>("mmiLivePreview")->trigger();
-      if (!preview()) return false;
-      preview()->pageShown = [this] { ++shownCount; };
-    }
-    return waitForPage();
+    return showPreview() && waitForPage();
+  }
+  // Shows the pane (already shown after the first test).
+  bool showPreview() {
+    if (preview()) return true;
+    form->findChild<QAction*>("mmiLivePreview")->trigger();
+    if (!preview()) return false;
+    preview()->pageShown = [this] { ++shownCount; };
+    return true;
   }
   // The engine's widgets may take the window's activation from it (there is no window
   // manager to give it back); keys and focus need it.
@@ -98,6 +104,37 @@ class LivePreviewTest : public QObject {
   // renderer.
   QWidget* pageInput() const { return webView()->focusProxy(); }
   int offsetOf(const QByteArray& needle) const { return int(form->ActiveMemo->bytes().indexOf(needle)); }
+  // The text of the page as the engine has it now.
+  QString pageText() const {
+    QString text;
+    bool answered = false;
+    webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                     [&](const QVariant& value) {
+                                       text = value.toString();
+                                       answered = true;
+                                     });
+    return QTest::qWaitFor([&] { return answered; }, 10000) ? text : QStringLiteral("(no answer)");
+  }
+  QLabel* bar() const { return form->findChild<QLabel*>("lblPreviewBar"); }
+  bool barSays(const QString& text, int timeoutMs) const {
+    return QTest::qWaitFor([&] { return bar()->isVisible() && bar()->text().contains(text); }, timeoutMs);
+  }
+  // Types a red background into the page's head; true once the preview shows it.
+  bool typedStyleIsDrawn() {
+    for (const char* help : {"mmiEndTags", "mmiCompletion"}) form->findChild<QAction*>(help)->setChecked(false);
+    form->ActiveMemo->setFocus();
+    form->ActiveMemo->setSelLength(0);
+    form->ActiveMemo->setSelStart(offsetOf("</head>"));
+    QTest::keyClicks(form->ActiveMemo, "<style>body{background:#ff0000}</style>");
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+          const QImage shot = pagePixels();
+          return countPixels(shot, Qt::red) > shot.width() * shot.height() / 2;
+        },
+        30000);
+    for (const char* help : {"mmiEndTags", "mmiCompletion"}) form->findChild<QAction*>(help)->setChecked(true);
+    return drawn;
+  }
 
 private slots:
   void initTestCase() {
@@ -222,6 +259,69 @@ private slots:
     auto* bar = form->findChild<QLabel*>("lblPreviewBar");
     QVERIFY(QTest::qWaitFor([&] { return bar->text().contains("The page says: hello from the page"); }, 5000));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  // Pages the engine cannot draw as they stand: what it shows, and what the bar says.
+  void awkwardBytesAreShownAsABrowserShowsThem_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("NUL bytes left out") << QByteArray("<html><body><p>a") + '\0' + "b" + '\0' + "c</p></body></html>"
+                                        << QString("abc") << QString("The text holds 2 NUL byte(s)");
+    QTest::newRow("not UTF-8, no charset: Windows-1252")
+        << QByteArray("<html><body><p>caf\xE9 \x93q\x94</p></body></html>") << QString("caf\u00e9 \u201cq\u201d")
+        << QString();
+    QTest::newRow("the meta charset")
+        << QByteArray("<html><head><meta charset=\"iso-8859-7\"></head><body><p>\xE1\xE2</p></body></html>")
+        << QString("\u03b1\u03b2") << QString();
+  }
+  void awkwardBytesAreShownAsABrowserShowsThem() {
+    QFETCH(QByteArray, html);
+    QVERIFY(
+        openWithPreview(QStringLiteral("awkward-%1.html")
+                            .arg(QString(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")),
+                        html));
+    QTEST(pageText().trimmed(), "text");
+    QFETCH(QString, notice);
+    if (notice.isEmpty())
+      QVERIFY2(!bar()->isVisible(), qPrintable(bar()->text()));
+    else
+      QVERIFY2(barSays(notice, 5000), qPrintable(bar()->text()));
+    // The document keeps its bytes.
+    QCOMPARE(form->ActiveMemo->bytes(), html);
+  }
+
+  void pageTooLargeToDrawIsNamedInTheBar() {
+    QByteArray page = "<html><head></head><body>\r\n";
+    const QByteArray line = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod.</p>\r\n";
+    page.reserve(51 * 1024 * 1024);
+    while (page.size() < 50 * 1024 * 1024) page += line;
+    page += "</body></html>\r\n";
+    const QString path = writePage("large.html", page);
+    QVERIFY(!path.isEmpty());
+    form->OpenNewFile(path);
+    QVERIFY(showPreview());
+    QVERIFY(barSays("This page is 50.0 MB: the preview draws pages up to 8.0 MB as they are typed.", 30000));
+    // Typing goes on in the text.
+    form->ActiveMemo->setFocus();
+    form->ActiveMemo->setSelStart(0);
+    QTest::keyClicks(form->ActiveMemo, "ok");
+    QCOMPARE(form->ActiveMemo->textLength(), page.size() + 2);
+    QVERIFY(form->ActiveMemo->bytes().startsWith("ok<html>"));
+  }
+
+  // A picture that never answers holds the page's load up: the preview says so after a while
+  // and goes on drawing what is typed.
+  void pageThatNeverFinishesLoadingIsLeftBehind() {
+    QTcpServer silent;  // takes the connection and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(silent.serverPort()) + "/slow.png";
+    QVERIFY(openWithPreview("slow.html", "<html><head></head><body><img src=\"" + address + "\"></body></html>"));
+    QVERIFY(barSays(QString::fromLatin1(address), 5000));
+    form->findChild<QPushButton*>("btnAllowRemote")->click();
+    QVERIFY(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10000));
+    QVERIFY2(barSays("The page has not finished loading after 10 seconds", 30000), qPrintable(bar()->text()));
+    QVERIFY(typedStyleIsDrawn());
   }
 
   void linksOpenLocalPagesInTabsAndOthersInTheBrowser() {

@@ -124,6 +124,16 @@ void TypingHelpX11Test::typedSequences_data() {
   QTest::newRow("in a script") << false << QByteArray("<script>") << "a <b>" << QByteArray("<script>a <b>") << 13;
   QTest::newRow("</ completes the open element")
       << false << QByteArray("<ul><li>a") << "</" << QByteArray("<ul><li>a</li>") << 14;
+  // Writing the end tag by hand where one was written already: typed over, never doubled.
+  QTest::newRow("auto end tag typed over") << false << QByteArray() << "<p>text</p>" << QByteArray("<p>text</p>") << 11;
+  QTest::newRow("</ before the auto end tag")
+      << false << QByteArray() << "<p>text</" << QByteArray("<p>text</p>") << 11;
+  QTest::newRow("nested, typed over, typing goes on")
+      << false << QByteArray() << "<p><b>x</b>y</p>z" << QByteArray("<p><b>x</b>y</p>z") << 17;
+  // The first undo takes back what the help did, leaving the keys as typed.
+  QTest::newRow("undo after typing over") << false << QByteArray() << "<p>a</^Z" << QByteArray("<p>a</</p>") << 6;
+  QTest::newRow("</ completed, then the name by hand")
+      << false << QByteArray("<ul><li>a") << "</li>" << QByteArray("<ul><li>a</li>") << 14;
   QTest::newRow("tag from the list, Enter")
       << true << QByteArray() << "<blockq\n>" << QByteArray("<blockquote></blockquote>") << 12;
   QTest::newRow("tag from the list, classic case")
