@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "editor/control/TPlusMemo.h"
 #include "platform/ForeignClipboard.h"
-#include "platform/TPlusMemo.h"
 
 using namespace platform;
 

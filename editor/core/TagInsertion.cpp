@@ -1,6 +1,6 @@
 #include "editor/core/TagInsertion.h"
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 namespace orvane {
 

@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QObject>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Workspace.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemo.h"
 
 namespace orvane {
 

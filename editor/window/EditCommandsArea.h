@@ -4,8 +4,8 @@
 #include <QHash>
 #include <memory>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Area.h"
-#include "platform/TPlusMemo.h"
 
 class QMenu;
 class QToolButton;

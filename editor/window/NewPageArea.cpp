@@ -6,11 +6,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/workspace/PageSkeleton.h"
 #include "editor/workspace/cdlgNew.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
-#include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
 
 namespace orvane {

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Workspace.h"
 #include "platform/AppPlaces.h"
 #include "platform/PathParts.h"
 #include "platform/TColor.h"
-#include "platform/TPlusMemo.h"
 
 class QAction;
 class QLineEdit;

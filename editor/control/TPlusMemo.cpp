@@ -1,4 +1,4 @@
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -20,12 +20,12 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/control/Highlighters.h"
+#include "editor/control/HtmlLexer.h"
 #include "platform/AppError.h"
 #include "platform/CharacterCount.h"
 #include "platform/DocumentFile.h"
 #include "platform/ForeignClipboard.h"
-#include "platform/Highlighters.h"
-#include "platform/HtmlLexer.h"
 #include "platform/NameBytes.h"
 #include "platform/NamedFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The highlighters of the documents: HTML and Object Pascal, coloured after the
 // program's colour tables.
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 class QFont;
 class QsciLexer;

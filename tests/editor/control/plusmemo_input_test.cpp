@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 using namespace platform;
 

@@ -1,12 +1,12 @@
-#include "platform/TPlusMemoPrinter.h"
+#include "editor/control/TPlusMemoPrinter.h"
 
 #include <QPainter>
 #include <QPrinterInfo>
 #include <utility>
 #include <vector>
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemo.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/HtmlLexer.h"
-#include "platform/TPlusMemo.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/TPlusMemo.h"
 
 using namespace platform;
 

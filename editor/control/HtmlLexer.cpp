@@ -1,11 +1,11 @@
-#include "platform/HtmlLexer.h"
+#include "editor/control/HtmlLexer.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
 
-#include "platform/LexerRuns.h"
+#include "editor/control/LexerRuns.h"
 
 namespace platform {
 

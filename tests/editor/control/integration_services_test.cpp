@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/BrowserLauncher.h"
 #include "platform/DdeConversation.h"
 #include "platform/KeyboardInput.h"
-#include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/TestFiles.h"

@@ -1,11 +1,11 @@
-#include "platform/Highlighters.h"
+#include "editor/control/Highlighters.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
 
-#include "platform/HtmlLexer.h"
-#include "platform/PascalLexer.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/PascalLexer.h"
 #include "platform/TColor.h"
 
 namespace platform {

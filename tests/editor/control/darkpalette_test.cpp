@@ -7,8 +7,8 @@
 #include <QPalette>
 #include <QtTest>
 
-#include "platform/HtmlLexer.h"
-#include "platform/TPlusMemo.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/TPlusMemo.h"
 
 using namespace platform;
 

@@ -1,11 +1,11 @@
-#include "platform/PascalLexer.h"
+#include "editor/control/PascalLexer.h"
 
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
 
-#include "platform/LexerRuns.h"
+#include "editor/control/LexerRuns.h"
 
 namespace platform {
 
