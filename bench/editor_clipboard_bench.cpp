@@ -21,6 +21,7 @@
 #include "platform/ForeignClipboard.h"
 
 using namespace platform;
+using namespace orvane;
 
 namespace {
 QString g_page;

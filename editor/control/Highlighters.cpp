@@ -8,7 +8,9 @@
 #include "editor/control/PascalLexer.h"
 #include "platform/TColor.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 
@@ -183,4 +185,4 @@ QsciLexer* createHighlighter(TPlusMemo::Highlighter kind, QObject* parent) {
   return nullptr;
 }
 
-}  // namespace platform
+}  // namespace orvane

@@ -6,7 +6,7 @@
 class QFont;
 class QsciLexer;
 
-namespace platform {
+namespace orvane {
 
 // `wanted` when its family is installed, otherwise the same font in the system's monospace
 // family (for a typewriter or monospace hint) or its general family.
@@ -15,4 +15,4 @@ QFont installedFont(const QFont& wanted);
 // A new lexer for `kind`, owned by `parent`; nullptr for no highlighting.
 QsciLexer* createHighlighter(TPlusMemo::Highlighter kind, QObject* parent);
 
-}  // namespace platform
+}  // namespace orvane

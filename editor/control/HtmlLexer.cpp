@@ -7,7 +7,7 @@
 
 #include "editor/control/LexerRuns.h"
 
-namespace platform {
+namespace orvane {
 
 namespace {
 
@@ -279,4 +279,4 @@ void HtmlLexer::styleText(int start, int end) {
   }
 }
 
-}  // namespace platform
+}  // namespace orvane

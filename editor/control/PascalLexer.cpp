@@ -7,7 +7,7 @@
 
 #include "editor/control/LexerRuns.h"
 
-namespace platform {
+namespace orvane {
 
 namespace {
 
@@ -189,4 +189,4 @@ void PascalLexer::styleText(int start, int end) {
   }
 }
 
-}  // namespace platform
+}  // namespace orvane

@@ -29,7 +29,9 @@
 #include "platform/NameBytes.h"
 #include "platform/NamedFiles.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 // Background styling works in slices this long, so a key pressed meanwhile waits at most
@@ -1042,4 +1044,4 @@ void TPlusMemo::showCompletionList(const QStringList& items, int typedLength) {
 
 bool TPlusMemo::completionListShown() const { return SendScintilla(SCI_AUTOCACTIVE) != 0; }
 
-}  // namespace platform
+}  // namespace orvane

@@ -8,7 +8,9 @@
 #include "editor/control/TPlusMemo.h"
 #include "platform/AppError.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 TPlusMemoPrinter::TPlusMemoPrinter() : QsciPrinter(QPrinter::ScreenResolution) {
   FooterText = QStringLiteral("Page {p}");
@@ -114,4 +116,4 @@ void TPlusMemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, 
   painter.restore();
 }
 
-}  // namespace platform
+}  // namespace orvane

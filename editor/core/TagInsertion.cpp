@@ -4,8 +4,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text) {
   const int a = memo.selStart();
   const int b = memo.selLength();

@@ -12,8 +12,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 class Area : public QObject {
 public:
   // Areas belong to the window and go with it.
@@ -30,11 +28,11 @@ protected:
   // error box.
   template <class Self>
   void connectClick(QAbstractButton* button, void (Self::*handler)()) {
-    connectGuarded(button, &QAbstractButton::clicked, static_cast<Self*>(this), handler);
+    platform::connectGuarded(button, &QAbstractButton::clicked, static_cast<Self*>(this), handler);
   }
   template <class Self>
   void connectClick(QAction* action, void (Self::*handler)()) {
-    connectGuarded(action, &QAction::triggered, static_cast<Self*>(this), handler);
+    platform::connectGuarded(action, &QAction::triggered, static_cast<Self*>(this), handler);
   }
 
 private:

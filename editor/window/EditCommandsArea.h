@@ -10,13 +10,9 @@
 class QMenu;
 class QToolButton;
 
-namespace platform {
-class TPlusMemoPrinter;
-}  // namespace platform
-
 namespace orvane {
 
-using namespace ::platform;
+class TPlusMemoPrinter;
 
 class TFindDialog;
 class TReplaceDialog;

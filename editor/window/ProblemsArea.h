@@ -24,8 +24,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class BackgroundChecker;
 
 class ProblemsArea : public Area {
@@ -57,8 +55,8 @@ public:
   QLabel* lblProblems = nullptr;
   QTreeWidget* lvProblems = nullptr;
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   void mmiCheckAsYouTypeClick();
   void mmiCheckNowClick();

@@ -10,14 +10,13 @@
 class QWidget;
 
 namespace platform {
-class TPlusMemo;
 struct AppPlaces;
 class SharedColorChooser;
 }  // namespace platform
 
 namespace orvane {
 
-using namespace ::platform;
+class TPlusMemo;
 
 class Workspace {
 public:
@@ -51,9 +50,9 @@ public:
   // The folder the file pane shows.
   virtual QString filePaneFolder() const = 0;
   // The colour chooser every command shares, so it opens on the colour last picked anywhere.
-  virtual SharedColorChooser& colorChooser() = 0;
+  virtual platform::SharedColorChooser& colorChooser() = 0;
   // Where the settings file is written and the list and help files are read.
-  virtual const AppPlaces& places() const = 0;
+  virtual const platform::AppPlaces& places() const = 0;
   // "orvane.ini" in the settings folder.
   virtual QString settingsFileName() const = 0;
   // Which HTML the commands write ("Write HTML5" in the Tools menu), and the language a new

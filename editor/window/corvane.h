@@ -32,8 +32,6 @@ class FileListBox;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class QuickTagsArea;
 class EditCommandsArea;
 class NewPageArea;
@@ -93,7 +91,7 @@ public:
   QLineEdit* ActiveEdit = nullptr;
   QString AppPath;
   // Where orvane.ini is written and the list and help files are read.
-  AppPlaces Places;
+  platform::AppPlaces Places;
   QString CRLF;
   bool CloseAllowed = false;
 
@@ -157,10 +155,10 @@ public:
   QTabWidget* pgcEdit = nullptr;
   QSplitter* splPreview = nullptr;  // the document pages and, right of them, the live preview
   QSplitter* splDocuments = nullptr;
-  DriveComboBox* DriveComboBox1 = nullptr;
-  DirectoryListBox* DirectoryListBox1 = nullptr;
-  FilterComboBox* FilterComboBox1 = nullptr;
-  FileListBox* FileListBox1 = nullptr;
+  platform::DriveComboBox* DriveComboBox1 = nullptr;
+  platform::DirectoryListBox* DirectoryListBox1 = nullptr;
+  platform::FilterComboBox* FilterComboBox1 = nullptr;
+  platform::FileListBox* FileListBox1 = nullptr;
 
   QToolButton* sbNew = nullptr;
   QToolButton* sbOpen = nullptr;
@@ -194,7 +192,7 @@ public:
 
   // The shared colour chooser: every command that picks a colour uses it, so it opens on
   // the colour last picked anywhere in the program.
-  SharedColorChooser ColorDialog1;
+  platform::SharedColorChooser ColorDialog1;
 
   // Starting folders of the open and save dialogs (the open one comes from the settings).
   QString openDialogDir;
@@ -222,8 +220,8 @@ private:
   TPlusMemo* slotMemo(int index) const override { return Memo[index]; }
   QSize documentAreaSize() const override;
   QString filePaneFolder() const override;
-  SharedColorChooser& colorChooser() override { return ColorDialog1; }
-  const AppPlaces& places() const override { return Places; }
+  platform::SharedColorChooser& colorChooser() override { return ColorDialog1; }
+  const platform::AppPlaces& places() const override { return Places; }
   void showStatusMessage(const QString& text) override;
   Dialect dialect() const override;
   QString pageLanguage() const override;

@@ -10,7 +10,7 @@
 #include "editor/control/HtmlLexer.h"
 #include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 QString faceOf(TPlusMemo& memo, int style) {

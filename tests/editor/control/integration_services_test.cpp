@@ -11,6 +11,7 @@
 #include "tests/support/TestFiles.h"
 
 using namespace platform;
+using namespace orvane;
 
 class IntegrationServicesTest : public QObject {
   Q_OBJECT

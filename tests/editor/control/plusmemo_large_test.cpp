@@ -11,7 +11,7 @@
 #include "editor/control/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tests/support/TestFiles.h"
 
 using namespace platform;
+using namespace orvane;
 
 class PlusMemoTest : public QObject {
   Q_OBJECT
