@@ -8,6 +8,7 @@
 
 #include "editor/control/TPlusMemo.h"
 #include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppError.h"
 
 namespace orvane {
@@ -20,6 +21,7 @@ public:
 protected:
   Workspace& workspace() const { return m_workspace; }
   TPlusMemo* activeMemo() const { return m_workspace.activeMemo(); }
+  DocumentSlots& documents() const { return m_workspace.documents(); }
   QWidget* dialogParent() const { return m_workspace.mainWindow(); }
   void html1(const QString& text) { m_workspace.html1(text); }
   void html2(const QString& openText, const QString& closeText) { m_workspace.html2(openText, closeText); }

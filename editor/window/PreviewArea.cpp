@@ -67,7 +67,7 @@ PreviewArea::PreviewArea(Workspace& workspace, const Controls& controls) : Area(
   m_caretWatch.setInterval(0);
   connect(&m_caretWatch, &QTimer::timeout, this, &PreviewArea::outlineCaretElement);
   for (int i = 0; i < 9; ++i) {
-    TPlusMemo* memo = workspace.slotMemo(i);
+    TPlusMemo* memo = workspace.documents().editor(i);
     connect(memo, &TPlusMemo::changed, this, [this, memo] { textChanged(memo); });
     connect(memo, &TPlusMemo::caretMoved, this, [this, memo] {
       if (memo == activeMemo() && paneShown()) m_caretWatch.start();
@@ -159,7 +159,7 @@ QString PreviewArea::pageKeyOfActive() const {
   const QString fileName = workspace().activeFileName();
   if (!fileName.isEmpty()) return fileName;
   for (int i = 0; i < 9; ++i)
-    if (workspace().slotMemo(i) == activeMemo()) return QStringLiteral("untitled:%1").arg(i + 1);
+    if (workspace().documents().editor(i) == activeMemo()) return QStringLiteral("untitled:%1").arg(i + 1);
   return QStringLiteral("untitled");
 }
 

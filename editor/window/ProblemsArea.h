@@ -40,8 +40,6 @@ public:
     QTabWidget* pgcEdit = nullptr;
     // The pane goes under the document tabs, in this splitter.
     QSplitter* documentSplitter = nullptr;
-    std::array<TPlusMemo*, SlotCount> memos{};
-    std::array<QLineEdit*, SlotCount> paths{};
   };
   ProblemsArea(Workspace& workspace, const Controls& controls);
   ~ProblemsArea() override;
