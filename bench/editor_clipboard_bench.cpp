@@ -17,10 +17,11 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "editor/control/TPlusMemo.h"
 #include "platform/ForeignClipboard.h"
-#include "platform/TPlusMemo.h"
 
 using namespace platform;
+using namespace orvane;
 
 namespace {
 QString g_page;

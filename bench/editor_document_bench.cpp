@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "editor/control/TPlusMemo.h"
 #include "editor/core/TagInsertion.h"
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
 #include "editor/workspace/TextSearch.h"
-#include "platform/TPlusMemo.h"
 #include "tests/support/FakeUi.h"
 
 using namespace platform;

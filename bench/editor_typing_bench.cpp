@@ -26,9 +26,9 @@
 #include <tuple>
 
 #include "bench/BenchSupport.h"
+#include "editor/control/Highlighters.h"
+#include "editor/control/TPlusMemo.h"
 #include "editor/core/TagInsertion.h"
-#include "platform/Highlighters.h"
-#include "platform/TPlusMemo.h"
 
 using namespace platform;
 using namespace orvane;

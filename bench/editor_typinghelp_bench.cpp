@@ -17,9 +17,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "editor/control/Highlighters.h"
 #include "editor/window/WritingArea.h"
 #include "editor/window/corvane.h"
-#include "platform/Highlighters.h"
 #include "tests/support/TestFiles.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 // selected bytes, those bytes are selected again with the same length and direction, and no
 // byte of the document changes.
 #include "FuzzSupport.h"
+#include "editor/control/TPlusMemo.h"
 #include "editor/core/TagInsertion.h"
-#include "platform/TPlusMemo.h"
 
 using namespace platform;
 using namespace orvane;

@@ -1,10 +1,8 @@
 #include "editor/core/TagInsertion.h"
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 namespace orvane {
-
-using namespace ::platform;
 
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text) {
   const int a = memo.selStart();

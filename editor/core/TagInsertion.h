@@ -3,13 +3,9 @@
 // selected (same length, same direction) behind or between the inserted texts.
 #include <QByteArray>
 
-namespace platform {
-class TPlusMemo;
-}  // namespace platform
-
 namespace orvane {
 
-using namespace ::platform;
+class TPlusMemo;
 
 // Inserts `text` at the start of the selected range.
 void insertBeforeSelection(TPlusMemo& memo, const QByteArray& text);

@@ -7,8 +7,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 // A list entry "<OL>..</OL>" stands for a pair of tags split at its last "..".
 // The text in front of the last ".." (the whole entry when it holds none).
 QString BeforeDoubleDot(const QString& entry);
@@ -23,6 +21,6 @@ QString pathDrive(const QString& path);
 QString RelativeUrl(const QString& base, const QString& target);
 
 // "red", "btnface", "none" ... for the named colour values, otherwise "#RRGGBB".
-QString ColorToHtml(TColor color);
+QString ColorToHtml(platform::TColor color);
 
 }  // namespace orvane

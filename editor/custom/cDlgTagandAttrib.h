@@ -15,8 +15,6 @@ class QWidget;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TDlgTagandAttrib : public QDialog {
   Q_OBJECT
 public:
@@ -25,7 +23,7 @@ public:
 
   // Reads "tag.lst", "attrib.lst" and "spc.lst" from the data folders of `places`; a file
   // that cannot be read is reported and leaves its list empty.
-  TDlgTagandAttrib(const AppPlaces& places, Inserter inserter, QWidget* parent = nullptr);
+  TDlgTagandAttrib(const platform::AppPlaces& places, Inserter inserter, QWidget* parent = nullptr);
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;

@@ -10,8 +10,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 // The sound forms of the background sound dialog, by the index of its "Type" group.
 enum class SoundForm { Netscape = 0, InternetExplorer = 1, Crescendo = 2 };
 // HTML5 plays sounds with AUDIO: the Netscape form starts by itself, the Internet Explorer

@@ -11,8 +11,6 @@ class QComboBox;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // An opening and a closing text for html2.
 struct TagPair {
   QString open;

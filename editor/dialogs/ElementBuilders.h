@@ -8,8 +8,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 struct HrValues {
   QString align;  // "Left", "Center", "Right" count; anything else adds nothing
   QString size = QStringLiteral("0");

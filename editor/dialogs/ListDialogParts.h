@@ -13,13 +13,11 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class StringGrid;
 
 struct ItemRows {
   QLineEdit* edit;
-  UpDown* upDown;
+  platform::UpDown* upDown;
   StringGrid* grid;
 };
 

@@ -9,8 +9,6 @@
 
 namespace orvane {
 
-using namespace ::platform;
-
 QString buildStyleSheetLink(const QString& path, Dialect dialect = Dialect::Html32);
 // The STYLE element around the selection.
 TagPair styleElement(Dialect dialect = Dialect::Html32);

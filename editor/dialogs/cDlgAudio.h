@@ -13,8 +13,6 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Audio": the background sound's path and the form of its tag.
 class TdlgAudio : public QDialog {
   Q_OBJECT
@@ -23,8 +21,8 @@ public:
   TdlgAudio(const QString& base, QWidget* parent = nullptr);
 
   QLineEdit* EditAudioFn;
-  FilePickButton* BtnAudFnEdit;
-  RadioGroup* RGAudio;
+  platform::FilePickButton* BtnAudFnEdit;
+  platform::RadioGroup* RGAudio;
 
 private:
   void BtnAudFnEditChange();

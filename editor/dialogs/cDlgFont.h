@@ -19,28 +19,26 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Font": face list, size and colour of a FONT tag.
 class TDlgFont : public QDialog {
   Q_OBJECT
 public:
-  TDlgFont(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  TDlgFont(platform::SharedColorChooser& chooser, QWidget* parent = nullptr);
   FontValues values() const;
 
   QLineEdit* edtFont;
   QFontComboBox* cbFontSelect;
   QComboBox* cbGenericFont;
   QLineEdit* EditFontSize;
-  UpDown* UpDown1;
+  platform::UpDown* UpDown1;
   QCheckBox* CheckBoxColor;
-  ColorBox* EditColor;
+  platform::ColorBox* EditColor;
 
 private:
   void cbFontSelectChange(const QString& name);
   void cbGenericFontChange(const QString& name);
   void EditColorClick();
-  SharedColorChooser& m_chooser;
+  platform::SharedColorChooser& m_chooser;
 };
 
 }  // namespace orvane

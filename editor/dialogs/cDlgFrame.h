@@ -19,8 +19,6 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class FramePreview;
 
 class TDlgFrame : public QDialog {
@@ -53,7 +51,7 @@ public:
     QWidget* page = nullptr;
     QLineEdit* name = nullptr;
     QLineEdit* url = nullptr;
-    FilePickButton* picker = nullptr;
+    platform::FilePickButton* picker = nullptr;
     QComboBox* scroll = nullptr;
     QCheckBox* resize = nullptr;
     QComboBox* width = nullptr;

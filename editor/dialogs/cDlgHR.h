@@ -13,8 +13,6 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Horizontal Rule": alignment, size, width and shading of an HR tag.
 class TDlgHR : public QDialog {
   Q_OBJECT
@@ -24,9 +22,9 @@ public:
 
   QComboBox* CBAlign;
   QLineEdit* EditSize;
-  UpDown* UpDown1;
+  platform::UpDown* UpDown1;
   QLineEdit* EditWidth;
-  UpDown* UpDown2;
+  platform::UpDown* UpDown2;
   QCheckBox* CheckBox1;
 };
 

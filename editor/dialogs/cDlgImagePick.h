@@ -10,8 +10,6 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Image": the picture's source, picked relative to the page, or typed.
 class TDlgImagePick : public QDialog {
   Q_OBJECT
@@ -23,7 +21,7 @@ public:
   QString pickedFile() const;
 
   QLineEdit* EditImageFn;
-  FilePickButton* FilenameEdit1;
+  platform::FilePickButton* FilenameEdit1;
   QCheckBox* cbBackground;
   // The picture's text alternative; picking a file offers its name's stem.
   QLineEdit* EditAlt;

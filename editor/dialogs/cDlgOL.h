@@ -14,8 +14,6 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class StringGrid;
 
 class TDlgOL : public QDialog {
@@ -25,9 +23,9 @@ public:
 
   void EditRow1Change();
 
-  RadioGroup* RadioGroupType;
+  platform::RadioGroup* RadioGroupType;
   QLineEdit* EditRow1;
-  UpDown* UpDown1;
+  platform::UpDown* UpDown1;
   StringGrid* StringGridOL;
 };
 

@@ -19,14 +19,12 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class StringGrid;
 
 class TDlgTable : public QDialog {
   Q_OBJECT
 public:
-  TDlgTable(SharedColorChooser& colorChooser, QWidget* parent = nullptr);
+  TDlgTable(platform::SharedColorChooser& colorChooser, QWidget* parent = nullptr);
 
   // The values as the builder takes them.
   TableValues values() const;
@@ -37,26 +35,26 @@ public:
 
   QLineEdit* EditCaption;
   QLineEdit* EditRow;
-  UpDown* UpDownRow;
+  platform::UpDown* UpDownRow;
   QLineEdit* EditColumn;
-  UpDown* UpDownColumn;
+  platform::UpDown* UpDownColumn;
   QLineEdit* EditTWidth;
-  UpDown* UpDownTWidth;
+  platform::UpDown* UpDownTWidth;
   QCheckBox* CBWidthPer;
   QLineEdit* EditBorWidth;
-  UpDown* UpDownBorWidth;
+  platform::UpDown* UpDownBorWidth;
   QLineEdit* EditCPad;
-  UpDown* UpDownCP;
+  platform::UpDown* UpDownCP;
   QLineEdit* EditCSpace;
-  UpDown* UpDownCS;
+  platform::UpDown* UpDownCS;
   QComboBox* CBAlign;
   QComboBox* CBVAlign;
   QCheckBox* CBBkgColor;
-  ColorBox* EditBkgColor;
+  platform::ColorBox* EditBkgColor;
   StringGrid* StringGridTable;
 
 private:
-  SharedColorChooser& m_colorChooser;
+  platform::SharedColorChooser& m_colorChooser;
 };
 
 }  // namespace orvane

@@ -13,8 +13,6 @@ class UpDown;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class StringGrid;
 
 class TDlgUL : public QDialog {
@@ -29,7 +27,7 @@ public:
   QRadioButton* RadioButtonCircle;
   QRadioButton* RadioButtonSquare;
   QLineEdit* EditRow2;
-  UpDown* UpDown1;
+  platform::UpDown* UpDown1;
   StringGrid* StringGridUL;
 };
 

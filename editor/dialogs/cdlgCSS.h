@@ -9,8 +9,6 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Style Sheet": the path of an external style sheet, picked relative to the page or typed.
 class TDlgCSS : public QDialog {
   Q_OBJECT
@@ -19,7 +17,7 @@ public:
   TDlgCSS(const QString& base, QWidget* parent = nullptr);
 
   QLineEdit* EditFNCss;
-  FilePickButton* BtnFnEditCSS;
+  platform::FilePickButton* BtnFnEditCSS;
 
 private:
   void BtnFnEditCSSChange();

@@ -18,23 +18,21 @@ class ColorBox;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Marquee": every attribute of a scrolling MARQUEE element and its text.
 class TDlgMarquee : public QDialog {
   Q_OBJECT
 public:
-  TDlgMarquee(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  TDlgMarquee(platform::SharedColorChooser& chooser, QWidget* parent = nullptr);
   MarqueeValues values() const;
   QString text() const;
 
   QLineEdit* EditText;
   QCheckBox* CheckBoxBGColor;
-  ColorBox* EditBGColor;
-  RadioGroup* RadioGroupDirect;
+  platform::ColorBox* EditBGColor;
+  platform::RadioGroup* RadioGroupDirect;
   QCheckBox* CheckBoxLoop;
   QLineEdit* EditLoop;
-  RadioGroup* RadioGroupBehav;
+  platform::RadioGroup* RadioGroupBehav;
   QLineEdit* EditHeight;
   QCheckBox* CBHeightPer;
   QLineEdit* EditWidth;
@@ -47,7 +45,7 @@ public:
 
 private:
   void EditBGColorClick();
-  SharedColorChooser& m_chooser;
+  platform::SharedColorChooser& m_chooser;
 };
 
 }  // namespace orvane

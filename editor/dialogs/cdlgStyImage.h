@@ -18,13 +18,11 @@ class ColorBox;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Style Sheet Image": position, border, padding, margin, alignment and float of an IMG rule.
 class TdlgStyImage : public QDialog {
   Q_OBJECT
 public:
-  TdlgStyImage(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  TdlgStyImage(platform::SharedColorChooser& chooser, QWidget* parent = nullptr);
   ImageRuleValues values() const;
 
   QTabWidget* pgcStyImage;
@@ -37,7 +35,7 @@ public:
   QLineEdit* edtPosLeft;
   QComboBox* cbBorThick;
   QComboBox* cbBorStyle;
-  ColorBox* edtBorColor;
+  platform::ColorBox* edtBorColor;
   QLineEdit* edtStyImgPad;
   QLineEdit* edtStyImgMar;
   QComboBox* cbStyImgVert;
@@ -45,7 +43,7 @@ public:
 
 private:
   void edtBorColorClick();
-  SharedColorChooser& m_chooser;
+  platform::SharedColorChooser& m_chooser;
 };
 
 }  // namespace orvane

@@ -18,13 +18,11 @@ class ColorBox;
 
 namespace orvane {
 
-using namespace ::platform;
-
 // "Type or Class": the selector and fifteen properties of a style rule, on four pages.
 class TdlgStyType : public QDialog {
   Q_OBJECT
 public:
-  TdlgStyType(SharedColorChooser& chooser, QWidget* parent = nullptr);
+  TdlgStyType(platform::SharedColorChooser& chooser, QWidget* parent = nullptr);
   TypeRuleValues values() const;
 
   QTabWidget* pcType;
@@ -36,9 +34,9 @@ public:
   QComboBox* CBFontWeight;
   QComboBox* CBFontSize;
   QComboBox* cbLineHeight;
-  ColorBox* edtStyColor;
+  platform::ColorBox* edtStyColor;
   QLineEdit* edtSample;
-  ColorBox* edtStyBackground;
+  platform::ColorBox* edtStyBackground;
   QComboBox* cbStyWordSpacing;
   QComboBox* cbStyLetterSpacing;
   QComboBox* cbStyIndent;
@@ -57,7 +55,7 @@ private:
   void CBGenericFontChange(const QString& name);
   void edtStyColorClick();
   void edtStyBackgroundClick();
-  SharedColorChooser& m_chooser;
+  platform::SharedColorChooser& m_chooser;
 };
 
 }  // namespace orvane

@@ -13,8 +13,6 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TdlgNetscapeLocation : public QDialog {
   Q_OBJECT
 public:
@@ -22,7 +20,7 @@ public:
 
   QGroupBox* Bevel1 = nullptr;
   QLineEdit* edtNetscapeLocation = nullptr;
-  FilePickButton* edtNetscapeLocationButton = nullptr;
+  platform::FilePickButton* edtNetscapeLocationButton = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 };

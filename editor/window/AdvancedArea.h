@@ -13,8 +13,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 struct CaretBlock;
 enum class FormPiece;
 
@@ -26,11 +24,11 @@ public:
 
   // The chosen form of dropped sound files.
   int dropAudioForm() const;
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   QToolButton* sbBGSound = nullptr;
-  RadioGroup* rgDandDAudio = nullptr;
+  platform::RadioGroup* rgDandDAudio = nullptr;
   QToolButton* sbMarquee = nullptr;
   QToolButton* sbJavaScript = nullptr;
   QToolButton* sbForm = nullptr;

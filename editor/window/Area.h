@@ -6,13 +6,12 @@
 #include <QAction>
 #include <QObject>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemo.h"
 
 namespace orvane {
-
-using namespace ::platform;
 
 class Area : public QObject {
 public:
@@ -22,6 +21,7 @@ public:
 protected:
   Workspace& workspace() const { return m_workspace; }
   TPlusMemo* activeMemo() const { return m_workspace.activeMemo(); }
+  DocumentSlots& documents() const { return m_workspace.documents(); }
   QWidget* dialogParent() const { return m_workspace.mainWindow(); }
   void html1(const QString& text) { m_workspace.html1(text); }
   void html2(const QString& openText, const QString& closeText) { m_workspace.html2(openText, closeText); }
@@ -30,11 +30,11 @@ protected:
   // error box.
   template <class Self>
   void connectClick(QAbstractButton* button, void (Self::*handler)()) {
-    connectGuarded(button, &QAbstractButton::clicked, static_cast<Self*>(this), handler);
+    platform::connectGuarded(button, &QAbstractButton::clicked, static_cast<Self*>(this), handler);
   }
   template <class Self>
   void connectClick(QAction* action, void (Self::*handler)()) {
-    connectGuarded(action, &QAction::triggered, static_cast<Self*>(this), handler);
+    platform::connectGuarded(action, &QAction::triggered, static_cast<Self*>(this), handler);
   }
 
 private:

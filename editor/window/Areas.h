@@ -13,8 +13,4 @@
 #include "editor/window/TagListArea.h"
 #include "editor/window/WritingArea.h"
 
-namespace orvane {
-
-using namespace ::platform;
-
-}  // namespace orvane
+namespace orvane {}  // namespace orvane

@@ -4,19 +4,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLockFile>
-#include <QMenu>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QTabWidget>
 
-#include "editor/window/corvane.h"
+#include "editor/control/TPlusMemo.h"
+#include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
 #include "platform/DocumentFile.h"
 #include "platform/NameBytes.h"
+#include "platform/PathParts.h"
 #include "platform/UiServices.h"
 
 namespace orvane {
@@ -80,8 +80,11 @@ void removeRunWithoutCopies(const QString& run) {
 
 }  // namespace
 
-CrashRecovery::CrashRecovery(TForm1* form, const QString& folder, int intervalMs)
-    : QObject(form), m_form(form), m_folder(folder.isEmpty() ? defaultFolder() : folder) {
+CrashRecovery::CrashRecovery(Workspace* workspace, const QString& folder, int intervalMs)
+    : QObject(workspace->mainWindow()),
+      m_workspace(*workspace),
+      m_documents(workspace->documents()),
+      m_folder(folder.isEmpty() ? defaultFolder() : folder) {
   makePrivateFolder(m_folder);
   // The pid alone could be one a crashed run had: that run's folder would be taken for this
   // one's and its copies overwritten or removed. The random part keeps every run apart.
@@ -92,24 +95,20 @@ CrashRecovery::CrashRecovery(TForm1* form, const QString& folder, int intervalMs
   m_lock = std::make_unique<QLockFile>(m_runFolder + QStringLiteral(".lock"));
   m_lock->setStaleLockTime(0);
   m_lock->tryLock(0);
-  for (int i = 0; i < TForm1::SlotCount; ++i) {
-    connect(form->Memo[i], &TPlusMemo::changed, this, [this, i] { m_stale[i] = true; });
-    connect(form->Memo[i], &TPlusMemo::modifiedFlagChanged, this, [this, i](bool modified) {
-      if (!modified) removeCopy(i);
-    });
-    // A copy names the path it belongs to: a new path (Save As) needs a new copy.
-    connect(form->Edit[i], &QLineEdit::textChanged, this, [this, i] { m_stale[i] = true; });
-  }
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i)
+    connect(m_documents.editor(i), &TPlusMemo::changed, this, [this, i] { m_stale[i] = true; });
+  connect(&m_documents, &DocumentSlots::changedStateChanged, this, [this](int index, bool changed) {
+    if (!changed) removeCopy(index);
+  });
+  // A copy names the path it belongs to: a new path (Save As) needs a new copy.
+  connect(&m_documents, &DocumentSlots::pathChanged, this, [this](int index) { m_stale[index] = true; });
   connectGuarded(&m_timer, &QTimer::timeout, this, &CrashRecovery::writeCopies);
   m_timer.start(intervalMs);
 
-  m_recoverAction = new QAction(QStringLiteral("&Recover unsaved documents…"), form->mmFile);
+  m_recoverAction = new QAction(QStringLiteral("&Recover unsaved documents…"), this);
   m_recoverAction->setObjectName(QStringLiteral("mmiRecover"));
   // Beside Open: another way of bringing documents in.
-  const QList<QAction*> items = form->mmFile->actions();
-  const qsizetype afterOpen = items.indexOf(form->mmiOpen) + 1;
-  form->mmFile->insertAction(afterOpen > 0 && afterOpen < items.size() ? items.at(afterOpen) : nullptr,
-                             m_recoverAction);
+  m_workspace.addOpeningCommand(m_recoverAction);
   connectGuarded(m_recoverAction, &QAction::triggered, this, [this] {
     if (!offerCopies() && !offerInterruptedSaves()) ui().showMessage(nothingToRecoverNotice());
   });
@@ -164,8 +163,8 @@ void CrashRecovery::removeCopy(int index) {
 }
 
 void CrashRecovery::writeCopies() {
-  for (int i = 0; i < TForm1::SlotCount; ++i) {
-    TPlusMemo* memo = m_form->Memo[i];
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i) {
+    TPlusMemo* memo = m_documents.editor(i);
     if (!memo->modifiedFlag()) {
       removeCopy(i);
       continue;
@@ -175,7 +174,7 @@ void CrashRecovery::writeCopies() {
     QSaveFile file(copyFile(i));
     if (!file.open(QIODevice::WriteOnly)) continue;  // no copy this time; the next tick tries again
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    writeCopy(file, m_form->Edit[i]->text(), *memo);
+    writeCopy(file, m_documents.path(i), *memo);
     if (file.commit()) m_stale[i] = false;
   }
 }
@@ -262,8 +261,8 @@ void CrashRecovery::offerInterruptedSave(const InterruptedSave& save) {
 
 void CrashRecovery::openBesidePage(const InterruptedSave& save, const QString& name) {
   bool pageOpen = false;
-  for (const QLineEdit* edit : m_form->Edit) pageOpen = pageOpen || edit->text() == save.path;
-  if (!pageOpen && QFile::exists(save.path)) m_form->OpenNewFile(save.path);
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i) pageOpen = pageOpen || m_documents.path(i) == save.path;
+  if (!pageOpen && QFile::exists(save.path)) m_documents.open(save.path);
   const int index = restore(QString(), interruptedSaveOldBytes(save), oldPageCaption(name));
   if (index < 0) {
     ui().beep();
@@ -276,20 +275,20 @@ void CrashRecovery::openBesidePage(const InterruptedSave& save, const QString& n
 }
 
 int CrashRecovery::restore(const QString& path, const QByteArray& bytes, const QString& caption) {
-  const int index = m_form->freeSlotForPlacement();
+  const int index = m_documents.freeSlot();
   if (index < 0) return -1;
   // Only slot 1 may stay without a path; elsewhere an empty path box means a free slot,
   // so a page that never had a name comes back under the New command's bare "Untitled".
   QString slotPath = path;
   if (slotPath.isEmpty() && index != 0) slotPath = kUntitled;
-  m_form->Memo[index]->setBytes(bytes);
-  m_form->placeDocument(index, slotPath);
+  m_documents.editor(index)->setBytes(bytes);
+  m_documents.place(index, slotPath);
   if (!caption.isEmpty())
-    m_form->pgcEdit->setTabText(index, caption);
+    m_workspace.setSlotCaption(index, caption);
   else if (slotPath.isEmpty())
-    m_form->pgcEdit->setTabText(index, kUntitled);
-  m_form->Memo[index]->setModifiedFlag(true);
-  m_form->pgcEditChange();
+    m_workspace.setSlotCaption(index, kUntitled);
+  m_documents.editor(index)->setModifiedFlag(true);
+  m_documents.setActive(index);
   return index;
 }
 

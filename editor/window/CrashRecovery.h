@@ -28,7 +28,8 @@ struct InterruptedSave;
 
 namespace orvane {
 
-class TForm1;
+class DocumentSlots;
+class Workspace;
 
 class CrashRecovery : public QObject {
   Q_OBJECT
@@ -37,7 +38,7 @@ public:
 
   // `folder` empty means the user's recovery folder. Adds the recovery item to the File
   // menu.
-  CrashRecovery(TForm1* form, const QString& folder = QString(), int intervalMs = DefaultIntervalMs);
+  CrashRecovery(Workspace* workspace, const QString& folder = QString(), int intervalMs = DefaultIntervalMs);
   ~CrashRecovery() override;
 
   static QString defaultFolder();
@@ -79,7 +80,8 @@ private:
   // free.
   int restore(const QString& path, const QByteArray& bytes, const QString& caption = QString());
 
-  TForm1* m_form;
+  Workspace& m_workspace;
+  DocumentSlots& m_documents;
   QString m_folder;
   QString m_runFolder;
   std::unique_ptr<QLockFile> m_lock;

@@ -12,15 +12,13 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class CustomButtonsArea : public Area {
   Q_OBJECT
 public:
   CustomButtonsArea(Workspace& workspace, QWidget* page);
 
   // The captions and texts kept in the settings file (the setup writes its own keys).
-  void readSettings(const TIniFile& ini);
+  void readSettings(const platform::TIniFile& ini);
 
   QToolButton* sbSetupCustom = nullptr;
   std::array<QToolButton*, 10> sbC{};  // sbC1..sbC10

@@ -4,13 +4,14 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
-#include <QToolButton>
 
-#include "editor/window/corvane.h"
+#include "editor/control/TPlusMemo.h"
+#include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppError.h"
 #include "platform/NameBytes.h"
 #include "platform/NamedFiles.h"
+#include "platform/PathParts.h"
 #include "platform/UiServices.h"
 
 namespace orvane {
@@ -23,19 +24,20 @@ QString shownName(const QString& path) { return visibleName(fileNamePart(path));
 
 }  // namespace
 
-DiskWatch::DiskWatch(TForm1* form) : QObject(form), m_form(form) {
-  for (int i = 0; i < TForm1::SlotCount; ++i) {
+DiskWatch::DiskWatch(Workspace* workspace)
+    : QObject(workspace->mainWindow()), m_workspace(*workspace), m_documents(workspace->documents()) {
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i) {
     auto remember = [this, i](const QString& path) { m_asked[i] = m_loaded[i] = stampOf(path); };
-    connect(form->Memo[i], &TPlusMemo::fileLoaded, this, remember);
-    connect(form->Memo[i], &TPlusMemo::fileSaved, this, remember);
-    // A slot that is closed or gets another path forgets its old file.
-    connect(form->Edit[i], &QLineEdit::textChanged, this, [this, i](const QString& path) {
-      if (m_asked[i].path != path) m_asked[i] = Stamp{};
-      if (m_loaded[i].path != path) m_loaded[i] = Stamp{};
-    });
+    connect(m_documents.editor(i), &TPlusMemo::fileLoaded, this, remember);
+    connect(m_documents.editor(i), &TPlusMemo::fileSaved, this, remember);
   }
-  form->beforeSaveOverFile = [this](int index, const QString& path) { return confirmSave(index, path); };
-  form->installEventFilter(this);
+  // A slot that is closed or gets another path forgets its old file.
+  connect(&m_documents, &DocumentSlots::pathChanged, this, [this](int i, const QString& path) {
+    if (m_asked[i].path != path) m_asked[i] = Stamp{};
+    if (m_loaded[i].path != path) m_loaded[i] = Stamp{};
+  });
+  m_documents.beforeSaveOverFile = [this](int index, const QString& path) { return confirmSave(index, path); };
+  workspace->mainWindow()->installEventFilter(this);
 }
 
 QString DiskWatch::reloadQuestion(const QString& name) {
@@ -77,7 +79,8 @@ DiskWatch::Stamp DiskWatch::stampOf(const QString& path) {
 }
 
 bool DiskWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_form && event->type() == QEvent::ActivationChange && m_form->isActiveWindow())
+  const QWidget* window = m_workspace.mainWindow();
+  if (watched == window && event->type() == QEvent::ActivationChange && window->isActiveWindow())
     runGuarded([this] { checkAll(); });
   return QObject::eventFilter(watched, event);
 }
@@ -86,21 +89,21 @@ void DiskWatch::checkAll() {
   // The questions themselves move the activation: one pass at a time.
   if (m_checking) return;
   m_checking = true;
-  for (int i = 0; i < TForm1::SlotCount; ++i) check(i);
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i) check(i);
   m_checking = false;
 }
 
 void DiskWatch::check(int index) {
   Stamp& known = m_asked[index];
-  if (!known.known || known.path != m_form->Edit[index]->text()) return;
+  if (!known.known || known.path != m_documents.path(index)) return;
   const Stamp now = stampOf(known.path);
   if (now.sameVersion(known)) return;
-  TPlusMemo* memo = m_form->Memo[index];
+  TPlusMemo* memo = m_documents.editor(index);
   const QString name = shownName(known.path);
   if (now.size < 0) {
     known = Stamp{};  // told once; the next save starts a new stamp
     memo->setModifiedFlag(true);
-    if (memo == m_form->ActiveMemo) m_form->sbSave->setEnabled(true);
+    if (index == m_documents.activeIndex()) m_workspace.enableSave(true);
     ui().showMessage(deletedNotice(name));
     return;
   }
@@ -125,10 +128,10 @@ bool DiskWatch::confirmSave(int index, const QString& path) {
 }
 
 void DiskWatch::reload(int index, const QString& path) {
-  TPlusMemo* memo = m_form->Memo[index];
+  TPlusMemo* memo = m_documents.editor(index);
   memo->reloadFromFile(path);
   memo->setModifiedFlag(false);
-  if (memo == m_form->ActiveMemo) m_form->sbSave->setEnabled(false);
+  if (index == m_documents.activeIndex()) m_workspace.enableSave(false);
 }
 
 }  // namespace orvane

@@ -13,12 +13,13 @@
 
 namespace orvane {
 
-class TForm1;
+class DocumentSlots;
+class Workspace;
 
 class DiskWatch : public QObject {
   Q_OBJECT
 public:
-  explicit DiskWatch(TForm1* form);
+  explicit DiskWatch(Workspace* workspace);
 
   // Compares every open document with its file; run on each activation of the window.
   void checkAll();
@@ -50,7 +51,8 @@ private:
   bool confirmSave(int index, const QString& path);
   void reload(int index, const QString& path);
 
-  TForm1* m_form;
+  Workspace& m_workspace;
+  DocumentSlots& m_documents;
   std::array<Stamp, 9> m_asked;   // the version last asked about (or loaded, or saved)
   std::array<Stamp, 9> m_loaded;  // the version loaded or last saved here
   bool m_checking = false;

@@ -2,14 +2,13 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QTabWidget>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/core/TabCaptions.h"
-#include "editor/window/EditCommandsArea.h"
-#include "editor/window/corvane.h"
+#include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/NameBytes.h"
 
 namespace orvane {
@@ -37,55 +36,47 @@ QIcon changedMark() {
 
 }  // namespace
 
-DocumentStatusMarks::DocumentStatusMarks(TForm1* form) : QObject(form), m_form(form) {
+DocumentStatusMarks::DocumentStatusMarks(Workspace* workspace)
+    : QObject(workspace->mainWindow()), m_workspace(*workspace), m_documents(workspace->documents()) {
   auto* group = new QActionGroup(this);
-  for (QAction* action : {form->editCommands().mmiHighlightNone, form->editCommands().mmiHighlighterHTML,
-                          form->editCommands().mmiHIghlightOOP}) {
+  for (QAction* action : m_workspace.highlighterChoices()) {
     action->setCheckable(true);
     group->addAction(action);
   }
-  connect(form->pgcEdit, &QTabWidget::currentChanged, this, &DocumentStatusMarks::refresh);
-  for (int i = 0; i < TForm1::SlotCount; ++i) {
-    connect(form->Memo[i], &TPlusMemo::modifiedFlagChanged, this, [this, i] { refreshTab(i); });
-    connect(form->Memo[i], &TPlusMemo::highlighterChanged, this, &DocumentStatusMarks::refreshHighlighterChecks);
-    connect(form->Edit[i], &QLineEdit::textChanged, this, &DocumentStatusMarks::refresh);
-  }
+  connect(&m_documents, &DocumentSlots::activeChanged, this, &DocumentStatusMarks::refresh);
+  connect(&m_documents, &DocumentSlots::pathChanged, this, &DocumentStatusMarks::refresh);
+  connect(&m_documents, &DocumentSlots::visibilityChanged, this, &DocumentStatusMarks::refresh);
+  connect(&m_documents, &DocumentSlots::changedStateChanged, this, &DocumentStatusMarks::refreshTab);
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i)
+    connect(m_documents.editor(i), &TPlusMemo::highlighterChanged, this,
+            &DocumentStatusMarks::refreshHighlighterChecks);
   refresh();
 }
 
 QString DocumentStatusMarks::windowTitle() const {
-  const int index = qMax(0, m_form->pgcEdit->currentIndex());
+  const int index = m_documents.activeIndex();
   // As the tab shows it: with as much folder as tells two pages of one name apart.
   QStringList paths;
-  for (int i = 0; i < TForm1::SlotCount; ++i)
-    paths << (m_form->pgcEdit->isTabVisible(i) || i == index ? m_form->Edit[i]->text() : QString());
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i)
+    paths << (m_documents.isVisible(i) || i == index ? m_documents.path(i) : QString());
   const QString name = tabCaptions(paths).at(index);
   return kProgramName + QStringLiteral(" - ") + (name.isEmpty() ? QStringLiteral("Untitled") : name);
 }
 
 void DocumentStatusMarks::refresh() {
-  m_form->setWindowTitle(windowTitle());
-  for (int i = 0; i < TForm1::SlotCount; ++i) refreshTab(i);
+  m_workspace.mainWindow()->setWindowTitle(windowTitle());
+  for (int i = 0; i < DocumentSlots::SlotCount; ++i) refreshTab(i);
   refreshHighlighterChecks();
 }
 
 void DocumentStatusMarks::refreshTab(int index) {
-  m_form->pgcEdit->setTabIcon(index, m_form->Memo[index]->modifiedFlag() ? changedMark() : QIcon());
+  m_workspace.setSlotMark(index, m_documents.isChanged(index) ? changedMark() : QIcon());
 }
 
 void DocumentStatusMarks::refreshHighlighterChecks() {
-  const int index = qMax(0, m_form->pgcEdit->currentIndex());
-  switch (m_form->Memo[index]->highlighter()) {
-    case TPlusMemo::Highlighter::None:
-      m_form->editCommands().mmiHighlightNone->setChecked(true);
-      break;
-    case TPlusMemo::Highlighter::Html:
-      m_form->editCommands().mmiHighlighterHTML->setChecked(true);
-      break;
-    case TPlusMemo::Highlighter::Pascal:
-      m_form->editCommands().mmiHIghlightOOP->setChecked(true);
-      break;
-  }
+  const QList<QAction*> choices = m_workspace.highlighterChoices();
+  const int chosen = int(m_documents.activeEditor()->highlighter());
+  if (chosen < choices.size()) choices.at(chosen)->setChecked(true);
 }
 
 }  // namespace orvane

@@ -6,12 +6,13 @@
 
 namespace orvane {
 
-class TForm1;
+class DocumentSlots;
+class Workspace;
 
 class DocumentStatusMarks : public QObject {
   Q_OBJECT
 public:
-  explicit DocumentStatusMarks(TForm1* form);
+  explicit DocumentStatusMarks(Workspace* workspace);
 
   // The title for the active slot: "Orvane HTML Editor - index.html".
   QString windowTitle() const;
@@ -21,7 +22,8 @@ private:
   void refreshTab(int index);
   void refreshHighlighterChecks();
 
-  TForm1* m_form;
+  Workspace& m_workspace;
+  DocumentSlots& m_documents;
 };
 
 }  // namespace orvane

@@ -10,11 +10,11 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include "editor/control/TPlusMemoPrinter.h"
 #include "editor/workspace/TextSearch.h"
 #include "editor/workspace/cFindDialog.h"
 #include "editor/workspace/cReplaceDialog.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemoPrinter.h"
 #include "platform/UiServices.h"
 
 namespace orvane {

@@ -4,19 +4,15 @@
 #include <QHash>
 #include <memory>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Area.h"
-#include "platform/TPlusMemo.h"
 
 class QMenu;
 class QToolButton;
 
-namespace platform {
-class TPlusMemoPrinter;
-}  // namespace platform
-
 namespace orvane {
 
-using namespace ::platform;
+class TPlusMemoPrinter;
 
 class TFindDialog;
 class TReplaceDialog;

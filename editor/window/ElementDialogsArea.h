@@ -9,8 +9,6 @@ class QToolButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 struct TagPair;
 
 class ElementDialogsArea : public Area {

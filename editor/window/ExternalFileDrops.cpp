@@ -5,17 +5,18 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "editor/window/corvane.h"
+#include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppError.h"
 
 namespace orvane {
 
 using namespace ::platform;
 
-ExternalFileDrops::ExternalFileDrops(TForm1* form) : QObject(form), m_form(form) {
+ExternalFileDrops::ExternalFileDrops(Workspace* workspace) : QObject(workspace->mainWindow()), m_workspace(*workspace) {
   // Widgets that take no drops pass them up to the window.
-  form->setAcceptDrops(true);
-  form->installEventFilter(this);
+  workspace->mainWindow()->setAcceptDrops(true);
+  workspace->mainWindow()->installEventFilter(this);
 }
 
 QStringList ExternalFileDrops::droppedFiles(const QMimeData* data) {
@@ -27,11 +28,13 @@ QStringList ExternalFileDrops::droppedFiles(const QMimeData* data) {
 }
 
 void ExternalFileDrops::openFiles(const QStringList& files) {
-  for (const QString& file : files) m_form->openOrShowFile(file);
+  DocumentSlots& documents = m_workspace.documents();
+  for (const QString& file : files)
+    if (!documents.showIfOpen(file)) documents.open(file);
 }
 
 bool ExternalFileDrops::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_form) return QObject::eventFilter(watched, event);
+  if (watched != m_workspace.mainWindow()) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

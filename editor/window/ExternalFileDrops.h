@@ -9,12 +9,12 @@ class QMimeData;
 
 namespace orvane {
 
-class TForm1;
+class Workspace;
 
 class ExternalFileDrops : public QObject {
   Q_OBJECT
 public:
-  explicit ExternalFileDrops(TForm1* form);
+  explicit ExternalFileDrops(Workspace* workspace);
 
   // The local files a drag from another program carries (empty: not ours to take).
   static QStringList droppedFiles(const QMimeData* data);
@@ -24,7 +24,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  TForm1* m_form;
+  Workspace& m_workspace;
 };
 
 }  // namespace orvane

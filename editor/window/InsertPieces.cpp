@@ -1,7 +1,7 @@
 #include "editor/window/InsertPieces.h"
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemo.h"
 
 namespace orvane {
 

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/integration/FileDrop.h"
 #include "editor/integration/HelpWindow.h"
 #include "editor/integration/cDlgBrowse.h"
@@ -31,7 +32,6 @@
 #include "platform/RadioGroup.h"
 #include "platform/Shell.h"
 #include "platform/TIniFile.h"
-#include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
 
 namespace orvane {

@@ -18,8 +18,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class THelpWindow;
 
 class IntegrationArea : public Area {
@@ -32,13 +30,13 @@ public:
     QToolButton* sbBrowser = nullptr;
     QMenu* highlighterMenu = nullptr;   // placed at the end of the Tools menu
     std::array<TPlusMemo*, 9> memos{};  // the editors that take drops from the file pane
-    FileListBox* filePane = nullptr;
+    platform::FileListBox* filePane = nullptr;
     std::function<int()> dropAudioForm;  // how a dropped sound file is written
   };
   IntegrationArea(Workspace& workspace, const Controls& controls);
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   // Kept between runs in the settings file.
   QString NetscapeLocation;

@@ -6,11 +6,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/workspace/PageSkeleton.h"
 #include "editor/workspace/cdlgNew.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystemControls.h"
-#include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
 
 namespace orvane {
@@ -34,16 +34,17 @@ void NewPageArea::mmiNewClick() {
     ui().showMessage(QStringLiteral("File Already Exists!"));
     return;
   }
-  const int index = workspace().freeSlotForPlacement();
+  DocumentSlots& documents = workspace().documents();
+  const int index = documents.freeSlot();
   if (index < 0) {
-    workspace().refuseTenthDocument();
+    documents.refuseTenthDocument();
     return;
   }
   // The slot is free: an empty document with a fresh undo history goes in.
-  TPlusMemo* memo = workspace().slotMemo(index);
+  TPlusMemo* memo = documents.editor(index);
   memo->clearText();
   memo->setModifiedFlag(false);
-  workspace().placeDocument(index, path);
+  documents.place(index, path);
   activeMemo()->setFocus();
   activeMemo()->setModifiedFlag(true);
   if (dialog.fileType() == TdlgNew::HtmlFile) addPageSkeleton(dialog);

@@ -8,8 +8,6 @@ class QToolButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TdlgNew;
 
 class NewPageArea : public Area {

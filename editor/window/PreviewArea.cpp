@@ -67,7 +67,7 @@ PreviewArea::PreviewArea(Workspace& workspace, const Controls& controls) : Area(
   m_caretWatch.setInterval(0);
   connect(&m_caretWatch, &QTimer::timeout, this, &PreviewArea::outlineCaretElement);
   for (int i = 0; i < 9; ++i) {
-    TPlusMemo* memo = workspace.slotMemo(i);
+    TPlusMemo* memo = workspace.documents().editor(i);
     connect(memo, &TPlusMemo::changed, this, [this, memo] { textChanged(memo); });
     // A file opened into the page that is shown already changes no page of the tabs, and its
     // text is loaded before its slot becomes the active one: the update after the pause
@@ -165,7 +165,7 @@ QString PreviewArea::pageKeyOfActive() const {
   const QString fileName = workspace().activeFileName();
   if (!fileName.isEmpty()) return fileName;
   for (int i = 0; i < 9; ++i)
-    if (workspace().slotMemo(i) == activeMemo()) return QStringLiteral("untitled:%1").arg(i + 1);
+    if (workspace().documents().editor(i) == activeMemo()) return QStringLiteral("untitled:%1").arg(i + 1);
   return QStringLiteral("untitled");
 }
 

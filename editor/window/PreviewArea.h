@@ -22,8 +22,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class PageView;
 
 class PreviewArea : public Area {
@@ -53,8 +51,8 @@ public:
   QLabel* lblPreviewUnavailable = nullptr;
   bool paneShown() const;
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   void mmiLivePreviewClick();
   void mmiPreviewScriptsClick();

@@ -72,12 +72,12 @@ ProblemsArea::ProblemsArea(Workspace& workspace, const Controls& controls)
     slot.pause->setSingleShot(true);
     slot.pause->setInterval(PauseMs);
     connect(slot.pause, &QTimer::timeout, this, [this, i] { requestCheck(i); });
-    TPlusMemo* memo = controls.memos[size_t(i)];
+    TPlusMemo* memo = workspace.documents().editor(i);
     connect(memo, &TPlusMemo::changed, this, [this, i] { onTextChanged(i); });
     connect(memo, &TPlusMemo::fileLoaded, this, [this, i] { onPathChanged(i); });
     connect(memo, &TPlusMemo::highlighterChanged, this, [this, i] { onPathChanged(i); });
-    connect(controls.paths[size_t(i)], &QLineEdit::textChanged, this, [this, i] { onPathChanged(i); });
   }
+  connect(&workspace.documents(), &DocumentSlots::pathChanged, this, [this](int index) { onPathChanged(index); });
   connect(controls.pgcEdit, &QTabWidget::currentChanged, this, &ProblemsArea::refreshPane);
   for (int i = 0; i < SlotCount; ++i) onPathChanged(i);
 }
@@ -157,19 +157,18 @@ CheckSettings ProblemsArea::settings() const { return CheckSettings{m_tidyConfig
 // ---------------------------------------------------------------- when to check
 
 bool ProblemsArea::isHtmlSlot(int index) const {
-  const TPlusMemo* memo = m_controls.memos[size_t(index)];
-  return memo->highlighter() == TPlusMemo::Highlighter::Html &&
-         isHtmlDocumentName(m_controls.paths[size_t(index)]->text());
+  const TPlusMemo* memo = documents().editor(index);
+  return memo->highlighter() == TPlusMemo::Highlighter::Html && isHtmlDocumentName(documents().path(index));
 }
 
 bool ProblemsArea::checksAsYouType(int index) const {
   return mmiCheckAsYouType->isChecked() && isHtmlSlot(index) &&
-         m_controls.memos[size_t(index)]->textLength() <= AutoCheckLimitBytes;
+         documents().editor(index)->textLength() <= AutoCheckLimitBytes;
 }
 
 int ProblemsArea::activeIndex() const {
   for (int i = 0; i < SlotCount; ++i)
-    if (m_controls.memos[size_t(i)] == activeMemo()) return i;
+    if (documents().editor(i) == activeMemo()) return i;
   return 0;
 }
 
@@ -196,7 +195,7 @@ void ProblemsArea::onPathChanged(int index) {
 void ProblemsArea::requestCheck(int index) {
   SlotState& slot = m_slots[size_t(index)];
   slot.pause->stop();
-  TPlusMemo* memo = m_controls.memos[size_t(index)];
+  TPlusMemo* memo = documents().editor(index);
   // An empty page (a closed slot, a new blank document) has nothing to tell.
   if (memo->textLength() == 0) {
     m_checker->cancel(index);
@@ -240,7 +239,7 @@ bool ProblemsArea::waitForCheck(int index, int timeoutMs) {
 
 void ProblemsArea::showProblems(int index, QList<Problem> problems) {
   SlotState& slot = m_slots[size_t(index)];
-  TPlusMemo* memo = m_controls.memos[size_t(index)];
+  TPlusMemo* memo = documents().editor(index);
   // The page's order: F8 and the pane go down the page.
   std::stable_sort(problems.begin(), problems.end(),
                    [](const Problem& a, const Problem& b) { return a.position < b.position; });
@@ -260,7 +259,7 @@ void ProblemsArea::showProblems(int index, QList<Problem> problems) {
 
 void ProblemsArea::forgetProblems(int index) {
   SlotState& slot = m_slots[size_t(index)];
-  if (slot.checked || !slot.problems.isEmpty()) m_controls.memos[size_t(index)]->clearProblemMarks();
+  if (slot.checked || !slot.problems.isEmpty()) documents().editor(index)->clearProblemMarks();
   slot.problems.clear();
   slot.markHandles.clear();
   slot.offsetsInLine.clear();
@@ -271,7 +270,7 @@ void ProblemsArea::forgetProblems(int index) {
 
 int ProblemsArea::currentPosition(int index, int row) const {
   const SlotState& slot = m_slots[size_t(index)];
-  const TPlusMemo* memo = m_controls.memos[size_t(index)];
+  const TPlusMemo* memo = documents().editor(index);
   const int line = memo->problemMarkLine(slot.markHandles.at(row));
   if (line <= 0) return qMin(slot.problems.at(row).position, memo->textLength());
   const int lineStart = memo->lineStartPosition(line);
@@ -281,7 +280,7 @@ int ProblemsArea::currentPosition(int index, int row) const {
 
 void ProblemsArea::refreshBadge(int index) {
   const SlotState& slot = m_slots[size_t(index)];
-  TPlusMemo* memo = m_controls.memos[size_t(index)];
+  TPlusMemo* memo = documents().editor(index);
   memo->setProblemMarginShown(checksAsYouType(index) || slot.checked);
   QTabBar* tabs = m_controls.pgcEdit->tabBar();
   QWidget* old = tabs->tabButton(index, QTabBar::RightSide);
@@ -303,9 +302,9 @@ void ProblemsArea::refreshBadge(int index) {
 void ProblemsArea::refreshPane() {
   const int index = activeIndex();
   const SlotState& slot = m_slots[size_t(index)];
-  const bool large = m_controls.memos[size_t(index)]->textLength() > AutoCheckLimitBytes;
+  const bool large = documents().editor(index)->textLength() > AutoCheckLimitBytes;
   // An empty page (a new "Untitled" one) has nothing to list: no pane for it.
-  const bool empty = m_controls.memos[size_t(index)]->textLength() == 0;
+  const bool empty = documents().editor(index)->textLength() == 0;
   pnlProblems->setVisible(!empty && (slot.checked || (mmiCheckAsYouType->isChecked() && isHtmlSlot(index))));
   lvProblems->clear();
   int errors = 0;
@@ -335,7 +334,7 @@ void ProblemsArea::refreshPane() {
 void ProblemsArea::refreshPaneLines() {
   const int index = activeIndex();
   const SlotState& slot = m_slots[size_t(index)];
-  const TPlusMemo* memo = m_controls.memos[size_t(index)];
+  const TPlusMemo* memo = documents().editor(index);
   const int rows = qMin(lvProblems->topLevelItemCount(), int(slot.markHandles.size()));
   for (int row = 0; row < rows; ++row) {
     const int line = memo->problemMarkLine(slot.markHandles.at(row));

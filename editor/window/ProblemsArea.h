@@ -24,8 +24,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class BackgroundChecker;
 
 class ProblemsArea : public Area {
@@ -42,8 +40,6 @@ public:
     QTabWidget* pgcEdit = nullptr;
     // The pane goes under the document tabs, in this splitter.
     QSplitter* documentSplitter = nullptr;
-    std::array<TPlusMemo*, SlotCount> memos{};
-    std::array<QLineEdit*, SlotCount> paths{};
   };
   ProblemsArea(Workspace& workspace, const Controls& controls);
   ~ProblemsArea() override;
@@ -57,8 +53,8 @@ public:
   QLabel* lblProblems = nullptr;
   QTreeWidget* lvProblems = nullptr;
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   void mmiCheckAsYouTypeClick();
   void mmiCheckNowClick();

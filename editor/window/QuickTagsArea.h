@@ -11,8 +11,6 @@ class QToolButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 struct QuickTagRow;
 
 class QuickTagsArea : public Area {

@@ -6,8 +6,6 @@ class QToolButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class StyleSheetsArea : public Area {
   Q_OBJECT
 public:

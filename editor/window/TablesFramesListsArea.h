@@ -9,8 +9,6 @@ class QToolButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TablesFramesListsArea : public Area {
   Q_OBJECT
 public:

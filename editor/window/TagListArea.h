@@ -11,8 +11,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TDlgTagandAttrib;
 struct ListInsertion;
 
@@ -22,8 +20,8 @@ public:
   // `sbLists`: the panel's button that opens the lists dialog.
   TagListArea(Workspace& workspace, QWidget* page, QToolButton* sbLists);
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   QComboBox* cbTagList1 = nullptr;
   QComboBox* cbTagList2 = nullptr;

@@ -61,7 +61,7 @@ ViewArea::ViewArea(Workspace& workspace, QMenu* mmView, QStatusBar* statusBar) :
   m_caretTimer->setInterval(0);
   connect(m_caretTimer, &QTimer::timeout, this, &ViewArea::showCaretPosition);
   for (int i = 0; i < SlotCount; ++i)
-    connect(workspace.slotMemo(i), &TPlusMemo::caretMoved, m_caretTimer, qOverload<>(&QTimer::start));
+    connect(workspace.documents().editor(i), &TPlusMemo::caretMoved, m_caretTimer, qOverload<>(&QTimer::start));
 
   connectGuarded(mmiLineNumbers, &QAction::triggered, this, &ViewArea::mmiLineNumbersClick);
   connectGuarded(mmiZoomIn, &QAction::triggered, this, &ViewArea::mmiZoomInClick);
@@ -82,14 +82,15 @@ void ViewArea::showCaretPosition() {
 }
 
 void ViewArea::applyLineNumbers() {
-  for (int i = 0; i < SlotCount; ++i) workspace().slotMemo(i)->setLineNumbersShown(mmiLineNumbers->isChecked());
+  for (int i = 0; i < SlotCount; ++i)
+    workspace().documents().editor(i)->setLineNumbersShown(mmiLineNumbers->isChecked());
 }
 
 void ViewArea::mmiLineNumbersClick() { applyLineNumbers(); }
 
 void ViewArea::zoomAll(int delta) {
   m_zoom = delta == 0 ? 0 : qBound(kZoomMin, m_zoom + delta, kZoomMax);
-  for (int i = 0; i < SlotCount; ++i) workspace().slotMemo(i)->zoomTo(m_zoom);
+  for (int i = 0; i < SlotCount; ++i) workspace().documents().editor(i)->zoomTo(m_zoom);
 }
 
 void ViewArea::mmiZoomInClick() { zoomAll(+1); }
@@ -99,7 +100,7 @@ void ViewArea::mmiZoomResetClick() { zoomAll(0); }
 void ViewArea::applyNewLineEnds(const QByteArray& lineEnd) {
   TPlusMemo::setLineEndForNewDocuments(lineEnd);
   (lineEnd == "\n" ? mmiNewLineEndsLF : mmiNewLineEndsCRLF)->setChecked(true);
-  for (int i = 0; i < SlotCount; ++i) workspace().slotMemo(i)->adoptLineEndForNewDocuments();
+  for (int i = 0; i < SlotCount; ++i) workspace().documents().editor(i)->adoptLineEndForNewDocuments();
 }
 
 void ViewArea::mmiNewLineEndsClick() {

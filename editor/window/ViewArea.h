@@ -17,8 +17,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class ViewArea : public Area {
   Q_OBJECT
 public:
@@ -39,8 +37,8 @@ public:
   // The status bar's text for a caret at `line`, `column` (both counted from 1).
   static QString caretPositionText(int line, int column);
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   void mmiLineNumbersClick();
   void mmiZoomInClick();

@@ -2,22 +2,25 @@
 // What an area of the main window may use of the window: the active document and the two
 // ways every command inserts text, the document slots, and the pieces all areas share.
 // The window implements it; an area sees neither the window's widgets nor another area's.
+#include <QList>
 #include <QSize>
 #include <QString>
 
 #include "editor/core/Dialect.h"
 
+class QAction;
+class QIcon;
 class QWidget;
 
 namespace platform {
-class TPlusMemo;
 struct AppPlaces;
 class SharedColorChooser;
 }  // namespace platform
 
 namespace orvane {
 
-using namespace ::platform;
+class DocumentSlots;
+class TPlusMemo;
 
 class Workspace {
 public:
@@ -36,14 +39,8 @@ public:
   virtual void html1(const QString& text) = 0;
   virtual void html2(const QString& openText, const QString& closeText) = 0;
 
-  // ---- the document slots
-  // The slot a new document goes to (0-based), or -1 when all nine are in use.
-  virtual int freeSlotForPlacement() const = 0;
-  // Shows "Sorry, Only 9 files open at a time." with a beep.
-  virtual void refuseTenthDocument() = 0;
-  virtual TPlusMemo* slotMemo(int index) const = 0;
-  // Puts a document into slot `index`: path, caption, visible tab, active page.
-  virtual void placeDocument(int index, const QString& path) = 0;
+  // ---- the document slots: open, place, save and close documents, each slot's editor
+  virtual DocumentSlots& documents() const = 0;
   // The size of the document pages (previews open that large).
   virtual QSize documentAreaSize() const = 0;
 
@@ -51,9 +48,9 @@ public:
   // The folder the file pane shows.
   virtual QString filePaneFolder() const = 0;
   // The colour chooser every command shares, so it opens on the colour last picked anywhere.
-  virtual SharedColorChooser& colorChooser() = 0;
+  virtual platform::SharedColorChooser& colorChooser() = 0;
   // Where the settings file is written and the list and help files are read.
-  virtual const AppPlaces& places() const = 0;
+  virtual const platform::AppPlaces& places() const = 0;
   // "orvane.ini" in the settings folder.
   virtual QString settingsFileName() const = 0;
   // Which HTML the commands write ("Write HTML5" in the Tools menu), and the language a new
@@ -62,6 +59,19 @@ public:
   virtual QString pageLanguage() const = 0;
   // A short note in the status bar (a search that wrapped round), gone after a while.
   virtual void showStatusMessage(const QString& text) = 0;
+
+  // ---- what the window's habits mark on it
+  // A caption for slot `index`'s tab other than its file name (kept until its path changes).
+  virtual void setSlotCaption(int index, const QString& caption) = 0;
+  // The mark beside the caption (a changed document's dot); a null icon for none.
+  virtual void setSlotMark(int index, const QIcon& mark) = 0;
+  // Lights or greys the Save button for the active document.
+  virtual void enableSave(bool enabled) = 0;
+  // Puts a command that brings documents in into the File menu, beside Open.
+  virtual void addOpeningCommand(QAction* action) = 0;
+  // The Highlighter menu's choices, in the order of TPlusMemo::Highlighter (None, HTML,
+  // Object Pascal).
+  virtual QList<QAction*> highlighterChoices() const = 0;
 };
 
 }  // namespace orvane

@@ -52,7 +52,7 @@ WritingArea::WritingArea(Workspace& workspace, QMenu* mmTools) : Area(workspace)
   connectClick(mmiPageLanguage, &WritingArea::mmiPageLanguageClick);
   loadCompletionLists();
   for (int i = 0; i < SlotCount; ++i) {
-    TPlusMemo* memo = workspace.slotMemo(i);
+    TPlusMemo* memo = workspace.documents().editor(i);
     connect(memo, &TPlusMemo::characterTyped, this, [this, memo](int character) { characterTyped(memo, character); });
   }
 }

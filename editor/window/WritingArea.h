@@ -16,8 +16,6 @@ class TIniFile;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class WritingArea : public Area {
   Q_OBJECT
 public:
@@ -35,8 +33,8 @@ public:
   // The language of this machine's locale as a page declares it ("en-US"; "en" for none).
   static QString localeLanguage();
 
-  void readSettings(const TIniFile& ini);
-  void writeSettings(TIniFile& ini) const;
+  void readSettings(const platform::TIniFile& ini);
+  void writeSettings(platform::TIniFile& ini) const;
 
   void mmiPageLanguageClick();
 

@@ -54,7 +54,6 @@ const char* const kFilePaneFilter =
     "All files (*.*)|*.*|html files (*.html, *.htm)|*.htm;*.html|JavaScript files (*.js)|*.js|Perl files "
     "(*.pl)|*.pl|Delphi files (*.pas,  *.dpr)|*.pas;*.dpr";
 const char* const kOpenFilter = "HTML Files (*.html,*.htm)|*.html;*.htm|Text Files (*.txt)|*.txt|*.*|*.*";
-const char* const kSaveFilter = "HTML files (*.html)|*.html|HTML files (*.htm)|*.htm|Text Files (*.txt)|*.txt";
 const QString kUntitled = QStringLiteral("Untitled");
 }  // namespace
 
@@ -83,6 +82,7 @@ void TForm1::FormCreate() {
   FormResize();
   ActiveMemo = Memo[0];
   ActiveEdit = Edit[0];
+  showDocumentsModel();
   CRLF = QStringLiteral("\r\n");
   openDialogDir = QDir::homePath();
 
@@ -246,6 +246,9 @@ void TForm1::buildDocumentSlots() {
     Memo[i] = memo;
     Edit[i] = edit;
     connect(memo, &TPlusMemo::changed, this, &TForm1::Memo1Change);
+    // The path box is the slot's path as the user's tools see it: what is written there is
+    // the model's path too.
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& path) { m_documents->setPath(i, path); });
     // Undo back to the saved text clears the flag: the Save button goes with it. (It is
     // lit by changes alone, so a flag the program sets leaves it as it is.)
     connect(memo, &TPlusMemo::modifiedFlagChanged, this, [this, memo](bool modified) {
@@ -330,8 +333,6 @@ void TForm1::buildAreas() {
   problems.mmTools = mmTools;
   problems.pgcEdit = pgcEdit;
   problems.documentSplitter = splDocuments;
-  problems.memos = Memo;
-  problems.paths = Edit;
   m_problems = new ProblemsArea(*this, problems);
   m_writing = new WritingArea(*this, mmTools);
   buildTabKeys();
@@ -380,27 +381,41 @@ void TForm1::showNeighbourTab(int step) {
   const int current = activeSlotIndex();
   for (int i = 1; i < SlotCount; ++i) {
     const int index = ((current + step * i) % SlotCount + SlotCount) % SlotCount;
-    if (!pgcEdit->isTabVisible(index)) continue;
-    showSlotQuietly(index);
-    pgcEditChange();
+    if (!m_documents->isVisible(index)) continue;
+    m_documents->setActive(index);
     return;
   }
 }
 
 void TForm1::showVisibleTab(int n) {
   for (int i = 0; i < SlotCount; ++i) {
-    if (!pgcEdit->isTabVisible(i) || --n > 0) continue;
-    showSlotQuietly(i);
-    pgcEditChange();
+    if (!m_documents->isVisible(i) || --n > 0) continue;
+    m_documents->setActive(i);
     return;
   }
 }
 
 void TForm1::showStatusMessage(const QString& text) { statusBar()->showMessage(text, 5000); }
 
+void TForm1::setSlotCaption(int index, const QString& caption) { pgcEdit->setTabText(index, caption); }
+
+void TForm1::setSlotMark(int index, const QIcon& mark) { pgcEdit->setTabIcon(index, mark); }
+
+void TForm1::enableSave(bool enabled) { sbSave->setEnabled(enabled); }
+
+void TForm1::addOpeningCommand(QAction* action) {
+  const QList<QAction*> items = mmFile->actions();
+  const qsizetype afterOpen = items.indexOf(mmiOpen) + 1;
+  mmFile->insertAction(afterOpen > 0 && afterOpen < items.size() ? items.at(afterOpen) : nullptr, action);
+}
+
+QList<QAction*> TForm1::highlighterChoices() const {
+  return {m_editCommands->mmiHighlightNone, m_editCommands->mmiHighlighterHTML, m_editCommands->mmiHIghlightOOP};
+}
+
 void TForm1::refreshTabCaptions() {
   QStringList paths;
-  for (int i = 0; i < SlotCount; ++i) paths << (pgcEdit->isTabVisible(i) ? Edit[i]->text() : QString());
+  for (int i = 0; i < SlotCount; ++i) paths << (pgcEdit->isTabVisible(i) ? m_documents->path(i) : QString());
   const QStringList captions = tabCaptions(paths);
   for (int i = 0; i < SlotCount; ++i)
     if (pgcEdit->isTabVisible(i)) pgcEdit->setTabText(i, captions.at(i).isEmpty() ? kUntitled : captions.at(i));
@@ -416,7 +431,9 @@ void TForm1::connectSpineCommands() {
   connectGuarded(mmiClose, &QAction::triggered, this, &TForm1::mmiCloseClick);
   connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(pgcEdit, &QTabWidget::currentChanged, this, [this](int) {
-    if (!m_switchingTabsItself) pgcEditChange();
+    if (m_switchingTabsItself) return;
+    const int index = slotIndexOf(pgcEdit->currentWidget());
+    if (index >= 0) m_documents->setActive(index);
   });
   connectGuarded(FileListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::FileListBox1DblClick);
 }
@@ -455,7 +472,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormShow() {
   openCommandLineFile(m_commandLineFile);
   // The file pane starts beside the document the program was started on.
-  const QString folder = folderPart(ActiveEdit->text());
+  const QString folder = folderPart(m_documents->activePath());
   if (QDir::isAbsolutePath(folder)) DirectoryListBox1->setDirectory(folder);
 }
 
@@ -488,6 +505,44 @@ void TForm1::Memo1Change() {
 
 // ---------------------------------------------------------------- slots
 
+void TForm1::showDocumentsModel() {
+  m_documents = new DocumentSlots(Memo, this);
+  connect(m_documents, &DocumentSlots::visibilityChanged, this, &TForm1::showSlotVisibility);
+  connect(m_documents, &DocumentSlots::pathChanged, this, &TForm1::showSlotPath);
+  connect(m_documents, &DocumentSlots::activeChanged, this, &TForm1::showActiveSlot);
+  connect(m_documents, &DocumentSlots::documentSaved, this, [this](int index, const QString&, bool created) {
+    if (index == m_documents->activeIndex()) sbSave->setEnabled(false);
+    if (created) FileListBox1->reread();
+  });
+  m_documents->saveDialogFolder = [this] { return saveDialogDir; };
+  connect(m_documents, &DocumentSlots::saveFolderChosen, this,
+          [this](const QString& folder) { saveDialogDir = folder; });
+}
+
+void TForm1::showSlotVisibility(int index, bool visible) {
+  {
+    const QScopedValueRollback quiet(m_switchingTabsItself, true);
+    if (!visible) pgcEdit->setTabText(index, kUntitled);
+    pgcEdit->setTabVisible(index, visible);
+  }
+  refreshTabCaptions();
+}
+
+void TForm1::showSlotPath(int index, const QString& path) {
+  // A path written into the path box itself is the document's path at once; its caption
+  // follows when the document is next placed, saved or closed.
+  if (Edit[index]->text() == path) return;
+  Edit[index]->setText(path);
+  refreshTabCaptions();
+}
+
+void TForm1::showActiveSlot(int index) {
+  ActiveMemo = Memo[index];
+  ActiveEdit = Edit[index];
+  showSlotQuietly(index);
+  pgcEditChange();
+}
+
 void TForm1::showSlotQuietly(int index) {
   const QScopedValueRollback quiet(m_switchingTabsItself, true);
   pgcEdit->setCurrentIndex(index);
@@ -499,77 +554,25 @@ int TForm1::slotIndexOf(const QWidget* page) const {
   return -1;
 }
 
-int TForm1::activeSlotIndex() const {
-  for (int i = 0; i < SlotCount; ++i)
-    if (Memo[i] == ActiveMemo) return i;
-  return 0;
-}
+int TForm1::activeSlotIndex() const { return m_documents->activeIndex(); }
 
 void TForm1::pgcEditChange() {
-  const int index = slotIndexOf(pgcEdit->currentWidget());
-  if (index >= 0) {
-    ActiveEdit = Edit[index];
-    ActiveMemo = Memo[index];
-  }
   ActiveMemo->setFocus();
   sbSave->setEnabled(ActiveMemo->modifiedFlag());
   if (m_view) m_view->showCaretPosition();
 }
 
-int TForm1::NumberTabsVisible() const {
-  int visible = 0;
-  for (int i = 0; i < SlotCount; ++i)
-    if (pgcEdit->isTabVisible(i)) ++visible;
-  return visible;
-}
+int TForm1::NumberTabsVisible() const { return m_documents->visibleCount(); }
 
-bool TForm1::AlreadyOpen(const QString& path) {
-  // Whole paths: two pages of the same name from two folders are two documents.
-  for (int i = 0; i < SlotCount; ++i) {
-    if (!sameNamedFile(Edit[i]->text(), path)) continue;
-    ui().beep();
-    ui().showMessage(QStringLiteral("A file named \"%1\" is already open.").arg(visibleName(fileNamePart(path))));
-    showSlotQuietly(i);
-    ActiveMemo = Memo[i];
-    ActiveEdit = Edit[i];
-    return true;
-  }
-  return false;
-}
+bool TForm1::AlreadyOpen(const QString& path) { return m_documents->showIfOpen(path); }
 
-int TForm1::freeSlotForPlacement() const {
-  const QString first = Edit[0]->text();
-  if (!Memo[0]->modifiedFlag() && (first.isEmpty() || first == kUntitled)) return 0;
-  for (int i = 1; i < SlotCount; ++i)
-    if (Edit[i]->text().isEmpty()) return i;
-  return -1;
-}
+int TForm1::freeSlotForPlacement() const { return m_documents->freeSlot(); }
 
-void TForm1::refuseTenthDocument() {
-  ui().beep();
-  ui().showMessage(QStringLiteral("Sorry, Only 9 files open at a time."));
-}
+void TForm1::refuseTenthDocument() { m_documents->refuseTenthDocument(); }
 
-void TForm1::placeDocument(int index, const QString& path) {
-  Edit[index]->setText(path);
-  pgcEdit->setTabVisible(index, true);
-  refreshTabCaptions();
-  showSlotQuietly(index);
-  pgcEditChange();
-  ActiveMemo->setFocus();
-}
+void TForm1::placeDocument(int index, const QString& path) { m_documents->place(index, path); }
 
-void TForm1::OpenNewFile(const QString& path) {
-  const int index = freeSlotForPlacement();
-  if (index < 0) {
-    refuseTenthDocument();
-    return;
-  }
-  // A file that cannot be read raises here, before the slot is touched.
-  Memo[index]->loadFromFile(path);
-  Memo[index]->setModifiedFlag(false);
-  placeDocument(index, path);
-}
+void TForm1::OpenNewFile(const QString& path) { m_documents->open(path); }
 
 void TForm1::mmiOpenClick() {
   FileDialogSpec spec;
@@ -583,100 +586,16 @@ void TForm1::mmiOpenClick() {
 }
 
 QString TForm1::dialogStartFolder(const QString& lastUsed) const {
-  const QString folder = folderPart(ActiveEdit->text());
+  const QString folder = folderPart(m_documents->activePath());
   return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir() ? folder : lastUsed;
 }
 
-void TForm1::writeActiveFile(const QString& path) { ActiveMemo->saveToFile(path); }
+bool TForm1::SaveActiveFile() { return m_documents->saveActive(); }
 
-bool TForm1::SaveActiveFile() {
-  const QString path = ActiveEdit->text();
-  if (path.isEmpty() || fileNamePart(path) == kUntitled) return SaveActiveFileAs();
-  if (beforeSaveOverFile && !beforeSaveOverFile(activeSlotIndex(), path)) return false;
-  writeActiveFile(path);
-  ActiveMemo->setModifiedFlag(false);
-  sbSave->setEnabled(false);
-  return true;
-}
-
-bool TForm1::SaveActiveFileAs() {
-  FileDialogSpec spec;
-  spec.filter = QString::fromLatin1(kSaveFilter);
-  spec.initialDir = dialogStartFolder(saveDialogDir);
-  const auto choice = ui().saveFile(spec);
-  if (!choice) return false;
-  QString path = choice->path;
-  saveDialogDir = folderPart(path);
-  if (!fileNamePart(path).contains(QLatin1Char('.'))) {
-    static const char* const extensions[] = {".html", ".htm", ".txt"};
-    path += QLatin1String(extensions[qBound(1, choice->filterIndex, 3) - 1]);
-  }
-  const bool exists = QFileInfo::exists(path);
-  if (exists) {
-    ui().beep();
-    if (ui().askYesNoCancel(fileNamePart(path) + QStringLiteral(" already exists, Overwrite?")) != Answer::Yes)
-      return false;
-  }
-  writeActiveFile(path);
-  ActiveEdit->setText(path);
-  refreshTabCaptions();
-  ActiveMemo->setModifiedFlag(false);
-  sbSave->setEnabled(false);
-  if (!exists) FileListBox1->reread();
-  return true;
-}
-
-void TForm1::clearActiveSlot() {
-  ActiveMemo->clearText();
-  ActiveMemo->setModifiedFlag(false);
-  ActiveEdit->clear();
-}
+bool TForm1::SaveActiveFileAs() { return m_documents->saveActiveAs(); }
 
 void TForm1::CloseActiveFile() {
-  if (ActiveMemo->modifiedFlag()) {
-    ui().beep();
-    const QString path = ActiveEdit->text();
-    const QString name = path.isEmpty() ? kUntitled : fileNamePart(path);
-    switch (ui().askYesNoCancel(name + QStringLiteral(" has been changed, Save?"))) {
-      case Answer::Cancel:
-        CloseAllowed = false;
-        return;
-      case Answer::Yes:
-        // A failed write raises here, and a save the user called off (dialog cancelled,
-        // overwrite declined) stops the close like Cancel: the slot keeps its text.
-        if (!SaveActiveFile()) {
-          CloseAllowed = false;
-          return;
-        }
-        break;
-      case Answer::No:
-        break;
-    }
-  }
-  clearActiveSlot();
-  hideActiveTab();
-}
-
-void TForm1::hideActiveTab() {
-  const int index = activeSlotIndex();
-  pgcEdit->setTabText(index, kUntitled);
-  {
-    const QScopedValueRollback quiet(m_switchingTabsItself, true);
-    // The tab bar moves to the next visible tab on the right, or to the last visible one.
-    int next = -1;
-    for (int i = index + 1; i < SlotCount && next < 0; ++i)
-      if (pgcEdit->isTabVisible(i)) next = i;
-    for (int i = index - 1; i >= 0 && next < 0; --i)
-      if (pgcEdit->isTabVisible(i)) next = i;
-    pgcEdit->setTabVisible(index, false);
-    if (next >= 0) pgcEdit->setCurrentIndex(next);
-    if (NumberTabsVisible() == 0) {
-      pgcEdit->setTabVisible(0, true);
-      pgcEdit->setCurrentIndex(0);
-    }
-  }
-  refreshTabCaptions();
-  pgcEditChange();
+  if (!m_documents->closeActive()) CloseAllowed = false;
 }
 
 void TForm1::mmiSaveClick() { SaveActiveFile(); }
@@ -685,15 +604,8 @@ void TForm1::mmiCloseClick() { CloseActiveFile(); }
 void TForm1::Exit1Click() { close(); }
 
 bool TForm1::FormCloseQuery() {
-  CloseAllowed = true;
-  for (int i = SlotCount - 1; i >= 0; --i) {
-    if (!pgcEdit->isTabVisible(i)) continue;
-    showSlotQuietly(i);
-    pgcEditChange();
-    CloseActiveFile();
-    if (!CloseAllowed) return false;
-  }
-  return true;
+  CloseAllowed = m_documents->closeAll();
+  return CloseAllowed;
 }
 
 void TForm1::FileListBox1DblClick() {
@@ -710,13 +622,13 @@ void TForm1::FileListBox1DblClick() {
 }
 
 QString TForm1::activeDocumentFolder() const {
-  const QString path = ActiveEdit ? ActiveEdit->text() : QString();
+  const QString path = m_documents ? m_documents->activePath() : QString();
   const QString folder = folderPart(path);
   if (!folder.isEmpty()) return folder;
   return withTrailingSeparator(FileListBox1->directory());
 }
 
-QString TForm1::activeFileName() const { return ActiveEdit ? ActiveEdit->text() : QString(); }
+QString TForm1::activeFileName() const { return m_documents ? m_documents->activePath() : QString(); }
 
 QSize TForm1::documentAreaSize() const { return pgcEdit->size(); }
 

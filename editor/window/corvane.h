@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "editor/control/TPlusMemo.h"
 #include "editor/window/Workspace.h"
+#include "editor/workspace/DocumentSlots.h"
 #include "platform/AppPlaces.h"
 #include "platform/PathParts.h"
 #include "platform/TColor.h"
-#include "platform/TPlusMemo.h"
 
 class QAction;
 class QLineEdit;
@@ -31,8 +32,6 @@ class FileListBox;
 }  // namespace platform
 
 namespace orvane {
-
-using namespace ::platform;
 
 class QuickTagsArea;
 class EditCommandsArea;
@@ -52,7 +51,7 @@ class WritingArea;
 class TForm1 : public QMainWindow, public Workspace {
   Q_OBJECT
 public:
-  static constexpr int SlotCount = 9;
+  static constexpr int SlotCount = DocumentSlots::SlotCount;
 
   // `appPath` is the folder holding the settings and list files; empty means the places
   // worked out from the program file's folder (AppPlaces: that folder while it is writable,
@@ -89,11 +88,13 @@ public:
   void html2(const QString& openText, const QString& closeText) override;
 
   // ---------------------------------------------------------------- document slots
+  // The open documents; the tabs, the path boxes and ActiveMemo/ActiveEdit show them.
+  DocumentSlots& documents() const override { return *m_documents; }
   TPlusMemo* ActiveMemo = nullptr;
   QLineEdit* ActiveEdit = nullptr;
   QString AppPath;
   // Where orvane.ini is written and the list and help files are read.
-  AppPlaces Places;
+  platform::AppPlaces Places;
   QString CRLF;
   bool CloseAllowed = false;
 
@@ -107,15 +108,12 @@ public:
   // Both tell whether the document was written (false: the dialog was cancelled or the
   // overwrite declined).
   bool SaveActiveFile();
-  // Asked before Save writes a document over its own file (slot index, path); false stops
-  // the save. The disk watch sets it to catch files changed by other programs meanwhile.
-  std::function<bool(int, const QString&)> beforeSaveOverFile;
   bool SaveActiveFileAs();
   void CloseActiveFile();
   int NumberTabsVisible() const;
-  int freeSlotForPlacement() const override;
-  void refuseTenthDocument() override;
-  void placeDocument(int index, const QString& path) override;
+  int freeSlotForPlacement() const;
+  void refuseTenthDocument();
+  void placeDocument(int index, const QString& path);
   int activeSlotIndex() const;
   // Tab keys: the visible tab `step` places to the right (wrapping round), and the n-th
   // visible tab (counted from 1; none when fewer are shown).
@@ -157,10 +155,10 @@ public:
   QTabWidget* pgcEdit = nullptr;
   QSplitter* splPreview = nullptr;  // the document pages and, right of them, the live preview
   QSplitter* splDocuments = nullptr;
-  DriveComboBox* DriveComboBox1 = nullptr;
-  DirectoryListBox* DirectoryListBox1 = nullptr;
-  FilterComboBox* FilterComboBox1 = nullptr;
-  FileListBox* FileListBox1 = nullptr;
+  platform::DriveComboBox* DriveComboBox1 = nullptr;
+  platform::DirectoryListBox* DirectoryListBox1 = nullptr;
+  platform::FilterComboBox* FilterComboBox1 = nullptr;
+  platform::FileListBox* FileListBox1 = nullptr;
 
   QToolButton* sbNew = nullptr;
   QToolButton* sbOpen = nullptr;
@@ -194,7 +192,7 @@ public:
 
   // The shared colour chooser: every command that picks a colour uses it, so it opens on
   // the colour last picked anywhere in the program.
-  SharedColorChooser ColorDialog1;
+  platform::SharedColorChooser ColorDialog1;
 
   // Starting folders of the open and save dialogs (the open one comes from the settings).
   QString openDialogDir;
@@ -219,12 +217,16 @@ private:
   TPlusMemo* activeMemo() const override { return ActiveMemo; }
   QString activeFileName() const override;
   QString activeDocumentFolder() const override;
-  TPlusMemo* slotMemo(int index) const override { return Memo[index]; }
   QSize documentAreaSize() const override;
   QString filePaneFolder() const override;
-  SharedColorChooser& colorChooser() override { return ColorDialog1; }
-  const AppPlaces& places() const override { return Places; }
+  platform::SharedColorChooser& colorChooser() override { return ColorDialog1; }
+  const platform::AppPlaces& places() const override { return Places; }
   void showStatusMessage(const QString& text) override;
+  void setSlotCaption(int index, const QString& caption) override;
+  void setSlotMark(int index, const QIcon& mark) override;
+  void enableSave(bool enabled) override;
+  void addOpeningCommand(QAction* action) override;
+  QList<QAction*> highlighterChoices() const override;
   Dialect dialect() const override;
   QString pageLanguage() const override;
 
@@ -238,15 +240,18 @@ private:
   void buildAreas();
   void buildTabKeys();
   void connectSpineCommands();
+  // The tabs, path boxes and active editor follow the documents model.
+  void showDocumentsModel();
+  void showSlotVisibility(int index, bool visible);
+  void showSlotPath(int index, const QString& path);
+  void showActiveSlot(int index);
   int slotIndexOf(const QWidget* page) const;
   // Shows slot `index`'s page without the tab change moving the focus or touching sbSave.
   void showSlotQuietly(int index);
   // Where the open and save dialogs start: the active document's folder, else `lastUsed`.
   QString dialogStartFolder(const QString& lastUsed) const;
-  void clearActiveSlot();
-  void hideActiveTab();
-  void writeActiveFile(const QString& path);
 
+  DocumentSlots* m_documents = nullptr;
   QString m_commandLineFile;
   bool m_shownOnce = false;
   // Set while the window itself switches tabs (placing, closing, asking about a slot): the

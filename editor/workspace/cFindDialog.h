@@ -15,8 +15,6 @@ class RadioGroup;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TFindDialog : public QDialog {
   Q_OBJECT
 public:
@@ -32,7 +30,7 @@ public:
   QLineEdit* edtFindText = nullptr;
   QCheckBox* cbWholeWord = nullptr;
   QCheckBox* cbMatchCase = nullptr;
-  RadioGroup* rgDirection = nullptr;  // "Up" (0), "Down" (1)
+  platform::RadioGroup* rgDirection = nullptr;  // "Up" (0), "Down" (1)
   QPushButton* btnFindNext = nullptr;
   QPushButton* btnCancel = nullptr;
 

@@ -23,22 +23,20 @@ class FilePickButton;
 
 namespace orvane {
 
-using namespace ::platform;
-
 class TdlgNew : public QDialog {
   Q_OBJECT
 public:
   enum FileType { HtmlFile = 0, BlankDocument = 1 };
 
   // `paneFolder` is the file pane's current folder; the colour squares open `colors`.
-  TdlgNew(const QString& paneFolder, SharedColorChooser& colors, QWidget* parent = nullptr);
+  TdlgNew(const QString& paneFolder, platform::SharedColorChooser& colors, QWidget* parent = nullptr);
 
   FileType fileType() const;
   // The directory text followed directly by the file name text.
   QString path() const;
   PageAnswers answers() const;
 
-  RadioGroup* rgFileType = nullptr;
+  platform::RadioGroup* rgFileType = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* edtFileName = nullptr;
   QLabel* Label2 = nullptr;
@@ -48,17 +46,17 @@ public:
   QLineEdit* edtTitle = nullptr;
   QLabel* Label4 = nullptr;
   QLineEdit* edtBGImage = nullptr;
-  FilePickButton* rxfeBGImage = nullptr;
+  platform::FilePickButton* rxfeBGImage = nullptr;
   QLabel* Label5 = nullptr;
-  ColorBox* edtBGColor = nullptr;
+  platform::ColorBox* edtBGColor = nullptr;
   QLabel* Label6 = nullptr;
-  ColorBox* edtTextColor = nullptr;
+  platform::ColorBox* edtTextColor = nullptr;
   QLabel* Label7 = nullptr;
-  ColorBox* edtLinkColor = nullptr;
+  platform::ColorBox* edtLinkColor = nullptr;
   QLabel* Label8 = nullptr;
-  ColorBox* edtVLinkColor = nullptr;
+  platform::ColorBox* edtVLinkColor = nullptr;
   QLabel* Label9 = nullptr;
-  ColorBox* edtALinkColor = nullptr;
+  platform::ColorBox* edtALinkColor = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   QLabel* Label11 = nullptr;
   QLineEdit* edtMetaDesc = nullptr;
@@ -75,7 +73,7 @@ private:
   void buildUpperPanel(QWidget* panel);
   void buildLowerPanel(QWidget* panel);
   QLineEdit* addEdit(const char* name, const QString& hint);
-  ColorBox* addColorSquare(const char* name, TColor color);
+  platform::ColorBox* addColorSquare(const char* name, platform::TColor color);
 
   void FormActivate();
   void OKBtnClick();
@@ -87,11 +85,11 @@ private:
   void edtLinkColorClick();
   void edtVLinkColorClick();
   void edtALinkColorClick();
-  void pickColor(ColorBox* square);
+  void pickColor(platform::ColorBox* square);
 
   QString m_paneFolder;
   QString m_directoryPicked;  // the folder picker's text
-  SharedColorChooser& m_colors;
+  platform::SharedColorChooser& m_colors;
 };
 
 }  // namespace orvane

@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <optional>
 
+#include "editor/control/TPlusMemoPrinter.h"
 #include "editor/window/Areas.h"
 #include "editor/window/CrashRecovery.h"
 #include "editor/window/DiskWatch.h"
@@ -30,7 +31,6 @@
 #include "platform/DocumentFile.h"
 #include "platform/FileSystemControls.h"
 #include "platform/NameBytes.h"
-#include "platform/TPlusMemoPrinter.h"
 #include "tests/support/DialogQueue.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/FakeUi.h"

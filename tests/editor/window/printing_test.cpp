@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "editor/control/TPlusMemoPrinter.h"
 #include "editor/window/Areas.h"
 #include "editor/window/corvane.h"
-#include "platform/TPlusMemoPrinter.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/TestFiles.h"
 

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/HtmlLexer.h"
-#include "platform/TPlusMemo.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 

@@ -1,14 +1,16 @@
-#include "platform/TPlusMemoPrinter.h"
+#include "editor/control/TPlusMemoPrinter.h"
 
 #include <QPainter>
 #include <QPrinterInfo>
 #include <utility>
 #include <vector>
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/AppError.h"
-#include "platform/TPlusMemo.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 TPlusMemoPrinter::TPlusMemoPrinter() : QsciPrinter(QPrinter::ScreenResolution) {
   FooterText = QStringLiteral("Page {p}");
@@ -114,4 +116,4 @@ void TPlusMemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, 
   painter.restore();
 }
 
-}  // namespace platform
+}  // namespace orvane

@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QString>
 
-namespace platform {
+namespace orvane {
 
 class TPlusMemo;
 
@@ -41,4 +41,4 @@ protected:
   void formatPage(QPainter& painter, bool drawing, QRect& area, int pagenr) override;
 };
 
-}  // namespace platform
+}  // namespace orvane

@@ -7,10 +7,10 @@
 #include <QPalette>
 #include <QtTest>
 
-#include "platform/HtmlLexer.h"
-#include "platform/TPlusMemo.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 

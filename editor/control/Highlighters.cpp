@@ -1,14 +1,16 @@
-#include "platform/Highlighters.h"
+#include "editor/control/Highlighters.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
 
-#include "platform/HtmlLexer.h"
-#include "platform/PascalLexer.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/PascalLexer.h"
 #include "platform/TColor.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 
@@ -183,4 +185,4 @@ QsciLexer* createHighlighter(TPlusMemo::Highlighter kind, QObject* parent) {
   return nullptr;
 }
 
-}  // namespace platform
+}  // namespace orvane

@@ -1,13 +1,13 @@
-#include "platform/PascalLexer.h"
+#include "editor/control/PascalLexer.h"
 
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
 
-#include "platform/LexerRuns.h"
+#include "editor/control/LexerRuns.h"
 
-namespace platform {
+namespace orvane {
 
 namespace {
 
@@ -189,4 +189,4 @@ void PascalLexer::styleText(int start, int end) {
   }
 }
 
-}  // namespace platform
+}  // namespace orvane

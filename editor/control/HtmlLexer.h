@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QSet>
 
-namespace platform {
+namespace orvane {
 
 class HtmlLexer : public QsciLexerCustom {
 public:
@@ -55,4 +55,4 @@ private:
   QSet<QByteArray> m_knownTags;
 };
 
-}  // namespace platform
+}  // namespace orvane

@@ -19,7 +19,7 @@ class QFile;
 class QsciLexer;
 class QTimer;
 
-namespace platform {
+namespace orvane {
 
 class TPlusMemo : public QsciScintilla {
   Q_OBJECT
@@ -266,4 +266,4 @@ private:
   int m_editTo = -1;
 };
 
-}  // namespace platform
+}  // namespace orvane

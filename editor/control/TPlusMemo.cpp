@@ -1,4 +1,4 @@
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -20,16 +20,18 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/control/Highlighters.h"
+#include "editor/control/HtmlLexer.h"
 #include "platform/AppError.h"
 #include "platform/CharacterCount.h"
 #include "platform/DocumentFile.h"
 #include "platform/ForeignClipboard.h"
-#include "platform/Highlighters.h"
-#include "platform/HtmlLexer.h"
 #include "platform/NameBytes.h"
 #include "platform/NamedFiles.h"
 
-namespace platform {
+namespace orvane {
+
+using namespace ::platform;
 
 namespace {
 // Background styling works in slices this long, so a key pressed meanwhile waits at most
@@ -1095,4 +1097,4 @@ void TPlusMemo::showCompletionList(const QStringList& items, int typedLength) {
 
 bool TPlusMemo::completionListShown() const { return SendScintilla(SCI_AUTOCACTIVE) != 0; }
 
-}  // namespace platform
+}  // namespace orvane

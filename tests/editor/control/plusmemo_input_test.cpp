@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 // Bytes that a UTF-8 string would change: a Latin-1 letter, a NUL, a stray 0xFF, a lone LF.

@@ -1,13 +1,13 @@
-#include "platform/HtmlLexer.h"
+#include "editor/control/HtmlLexer.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
 
-#include "platform/LexerRuns.h"
+#include "editor/control/LexerRuns.h"
 
-namespace platform {
+namespace orvane {
 
 namespace {
 
@@ -279,4 +279,4 @@ void HtmlLexer::styleText(int start, int end) {
   }
 }
 
-}  // namespace platform
+}  // namespace orvane

@@ -1,7 +1,7 @@
 // Every style of every highlighter draws with a font that is installed: a family that is not
 // would be drawn with gaps and overlapping letters, and clicks would land on the wrong
 // character. Script content keeps a monospaced font.
-#include "platform/Highlighters.h"
+#include "editor/control/Highlighters.h"
 
 #include <Qsci/qscilexer.h>
 
@@ -9,9 +9,9 @@
 #include <QFontInfo>
 #include <QtTest>
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 QString faceOf(TPlusMemo& memo, int style) {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace platform {
+namespace orvane {
 
 // The text a lexer is asked to style, widened to whole lines (and never ending between the
 // CR and the LF of a line end), and the state the line before it ended in.
@@ -101,4 +101,4 @@ inline bool startsWithNoCase(const char* text, int length, int at, const char* l
 inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace platform
+}  // namespace orvane

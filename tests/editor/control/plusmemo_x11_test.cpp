@@ -5,9 +5,9 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "platform/TPlusMemo.h"
+#include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 namespace {
 // Bytes that a UTF-8 string or a line-end conversion would change: a Latin-1 letter, a NUL

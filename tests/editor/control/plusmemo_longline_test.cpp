@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/HtmlLexer.h"
-#include "platform/TPlusMemo.h"
+#include "editor/control/HtmlLexer.h"
+#include "editor/control/TPlusMemo.h"
 
-using namespace platform;
+using namespace orvane;
 
 // Large blocks are counted while `g_countBlocksFrom` is set, by replacing the global
 // allocation functions (not under AddressSanitizer, which has its own).

@@ -11,12 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/AppError.h"
 #include "platform/DocumentFile.h"
-#include "platform/TPlusMemo.h"
 #include "tests/support/TestFiles.h"
 
 using namespace platform;
+using namespace orvane;
 
 class PlusMemoTest : public QObject {
   Q_OBJECT

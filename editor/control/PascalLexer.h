@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QSet>
 
-namespace platform {
+namespace orvane {
 
 class PascalLexer : public QsciLexerCustom {
 public:
@@ -40,4 +40,4 @@ private:
   QSet<QByteArray> m_asmKeywords;
 };
 
-}  // namespace platform
+}  // namespace orvane

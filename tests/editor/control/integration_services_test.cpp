@@ -2,15 +2,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editor/control/TPlusMemo.h"
 #include "platform/BrowserLauncher.h"
 #include "platform/DdeConversation.h"
 #include "platform/KeyboardInput.h"
-#include "platform/TPlusMemo.h"
 #include "platform/UiServices.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/TestFiles.h"
 
 using namespace platform;
+using namespace orvane;
 
 class IntegrationServicesTest : public QObject {
   Q_OBJECT
