@@ -73,7 +73,8 @@ public:
 private:
   RemoteListing listRemote(const QString& folder, const QString& relative) {
     m_remote.changeDir(folder);
-    RemoteListing listing = m_remote.list();
+    RemoteListing listing = m_remote.listExact();
+    if (!m_clockMeasured) measureServerClock(listing);
     RemoteListing kept;
     for (const RemoteEntry& entry : listing) {
       if (entry.name == u"." || entry.name == u"..") continue;
@@ -135,10 +136,31 @@ private:
       return UploadRecord::sha256Of(joinPath(m_plan.localRoot, relativeOf(remotePath))) != sent->sha256;
     }
     if (remote.modified.isValid() && m_plan.serverClockOffset) {
-      const QDateTime listed = listedAsUtc(remote.modified, *m_plan.serverClockOffset);
-      return local.modified.toSecsSinceEpoch() >= listed.toSecsSinceEpoch() + listedPrecision(remote.modified);
+      const qint64 listed = listedAsUtc(remote.modified, *m_plan.serverClockOffset).toSecsSinceEpoch();
+      const qint64 here = local.modified.toSecsSinceEpoch();
+      if (here < listed) return false;
+      if (here >= listed + listedPrecision(remote.modified)) return true;
+      // Within the listing's minute: only the exact time tells.
+      const QDateTime exact = m_remote.remoteModified(remotePath);
+      return !exact.isValid() || here > exact.toSecsSinceEpoch();
     }
     return true;  // nothing tells them apart: sent again rather than left behind
+  }
+
+  // A listing without exact times shows the server's wall clock. One file's exact time
+  // (MDTM) beside its listed one tells how far that clock is from UTC; time zones differ
+  // by whole quarter hours, and the listing cuts seconds off.
+  void measureServerClock(const RemoteListing& listing) {
+    for (const RemoteEntry& entry : listing) {
+      if (entry.kind != RemoteKind::File || entry.exactTime || !entry.modified.isValid()) continue;
+      if (listedPrecision(entry.modified) != 60) continue;  // an old file's day says too little
+      m_clockMeasured = true;
+      const QDateTime exact = m_remote.remoteModified(entry.name);
+      if (!exact.isValid()) return;
+      const qint64 difference = listedAsUtc(entry.modified, 0).toSecsSinceEpoch() - exact.toSecsSinceEpoch();
+      m_plan.serverClockOffset = qRound64(double(difference) / 900.0) * 900;
+      return;
+    }
   }
 
   QString relativeOf(const QString& remotePath) const {
@@ -151,6 +173,7 @@ private:
   const UploadRecord* m_record;
   SyncPlan& m_plan;
   QList<QPair<quint64, quint64>> m_openFolders;
+  bool m_clockMeasured = false;
 };
 
 // Whether the remote root is there: entering it tells.

@@ -99,6 +99,15 @@ private:
   void storeJob(const TransferJob& job);
   void uploadFile(TransferJob& job);
   void downloadFile(TransferJob& job);
+  // A large file through its part, going on from a recorded one where it still fits.
+  void uploadInParts(TransferJob& job, const QString& name);
+  void downloadInParts(TransferJob& job, const QString& name);
+  // Over an existing name too, on servers whose rename will not replace.
+  void renameReplacing(const QString& from, const QString& to);
+  // How far the row of job `id` got.
+  qint64 doneOf(int id) const;
+  // Sets the remote copy's time to the local file's, where the server allows it.
+  void setRemoteTime(const QString& name, const QDateTime& utc);
   void makeRemoteFolder(const TransferJob& job);
   void deleteRemote(const TransferJob& job);
   // The session's folder set to `folder` unless it is there already.
@@ -116,7 +125,8 @@ private:
   RemoteFolder& m_remote;
   QList<TransferJob> m_jobs;
   int m_nextId = 1;
-  int m_runningId = 0;  // the job that moves, 0 for none
+  int m_runningId = 0;            // the job that moves, 0 for none
+  bool m_runningInParts = false;  // its part is recorded as it grows
   bool m_stopAll = false;
   QString m_sessionFolder;  // the session's folder as last set here ("" unknown)
   QString m_stateFile;

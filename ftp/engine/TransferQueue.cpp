@@ -25,7 +25,7 @@ namespace {
 // Below this a stopped transfer simply starts again.
 constexpr qint64 kResumableSize = 1024 * 1024;
 // How often a moving part's size is written down, so a killed run loses little.
-constexpr qint64 kPartRecordEveryMs = 1000;
+constexpr qint64 kPartRecordEveryMs = 250;
 constexpr qint64 kRecordSaveEveryMs = 2000;
 
 QString partKey(TransferKind kind, const QString& localPath, const QString& remotePath) {
@@ -40,6 +40,10 @@ void setLocalModified(const QString& path, const QDateTime& utc) {
   if (!utc.isValid()) return;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(utc.toSecsSinceEpoch()), 0}};
   ::utimensat(AT_FDCWD, nameToBytes(path).constData(), times, 0);
+}
+
+QString localPartPath(const QString& localPath) {
+  return joinPath(parentPath(localPath), temporaryUploadName(lastPart(localPath)));
 }
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -285,26 +289,123 @@ void TransferQueue::uploadFile(TransferJob& job) {
   job.localModified = now.modified;
   enterFolder(parentPath(job.remotePath));
   const QString name = lastPart(job.remotePath);
-  job.done = 0;
-  m_remote.upload(job.localPath, name, true);
+  if (job.size > kResumableSize && m_remote.canResume()) {
+    uploadInParts(job, name);
+  } else {
+    job.done = 0;
+    m_remote.upload(job.localPath, name, true);
+  }
+  setRemoteTime(name, job.localModified);
   rememberUpload(job);
+}
+
+void TransferQueue::uploadInParts(TransferJob& job, const QString& name) {
+  const QString part = temporaryUploadName(name);
+  qint64 offset = 0;
+  if (m_parts.contains(partKey(job.kind, job.localPath, job.remotePath))) {
+    qint64 partSize = -1;
+    try {
+      partSize = m_remote.remoteSize(part);
+    } catch (const RemoteCancelled&) {
+      throw;
+    } catch (const RemoteError&) {
+      if (!m_remote.connected()) throw;  // else the part is gone: start again
+    }
+    offset = resumeOffset(job, partSize);
+  }
+  job.done = offset;
+  recordPart(job, offset, true);
+  {
+    const QScopedValueRollback recording(m_runningInParts, true);
+    try {
+      m_remote.uploadPart(job.localPath, part, offset);
+    } catch (...) {
+      recordPart(job, doneOf(job.id), true);
+      throw;
+    }
+  }
+  // Only a whole file takes the real name; the old one stays until then.
+  const qint64 sent = m_remote.remoteSize(part);
+  if (sent >= 0 && sent != job.size)
+    throw RemoteError(QStringLiteral("Transfer incomplete: %1 of %2 bytes").arg(sent).arg(job.size));
+  renameReplacing(part, name);
+  forgetPart(job);
+}
+
+void TransferQueue::renameReplacing(const QString& from, const QString& to) {
+  try {
+    m_remote.rename(from, to);
+  } catch (const RemoteCancelled&) {
+    throw;
+  } catch (const RemoteError&) {
+    // A server that will not rename onto an existing name: the old file goes first.
+    if (!m_remote.connected()) throw;
+    m_remote.deleteFile(to);
+    m_remote.rename(from, to);
+  }
+}
+
+void TransferQueue::setRemoteTime(const QString& name, const QDateTime& utc) {
+  if (!utc.isValid()) return;
+  try {
+    m_remote.setModifiedTime(name, utc);
+  } catch (const RemoteCancelled&) {
+    throw;
+  } catch (const RemoteError&) {
+    // The file is there whole; without its time the next comparison decides by the record.
+    if (!m_remote.connected()) throw;
+  }
 }
 
 void TransferQueue::downloadFile(TransferJob& job) {
   enterFolder(parentPath(job.remotePath));
   const QString name = lastPart(job.remotePath);
-  job.done = 0;
-  m_remote.download(name, job.localPath, job.size);
+  if (job.size > kResumableSize && m_remote.canResume()) {
+    downloadInParts(job, name);
+  } else {
+    job.done = 0;
+    m_remote.download(name, job.localPath, job.size);
+  }
   setLocalModified(job.localPath, job.localModified);
+}
+
+void TransferQueue::downloadInParts(TransferJob& job, const QString& name) {
+  const QString part = localPartPath(job.localPath);
+  LocalEntry there;
+  const qint64 offset = statLocal(part, there) && !there.folder ? resumeOffset(job, there.size) : 0;
+  job.done = offset;
+  recordPart(job, offset, true);
+  {
+    const QScopedValueRollback recording(m_runningInParts, true);
+    try {
+      m_remote.downloadPart(name, part, offset);
+    } catch (...) {
+      recordPart(job, doneOf(job.id), true);
+      throw;
+    }
+  }
+  if (!statLocal(part, there) || there.size != job.size)
+    throw RemoteError(QStringLiteral("Transfer incomplete: %1 of %2 bytes").arg(there.size).arg(job.size));
+  if (::rename(nameToBytes(part).constData(), nameToBytes(job.localPath).constData()) != 0)
+    throw AppError::cannotWrite(visibleName(job.localPath));
+  forgetPart(job);
+}
+
+qint64 TransferQueue::doneOf(int id) const {
+  const int index = indexOf(id);
+  return index < 0 ? 0 : m_jobs[index].done;
 }
 
 qint64 TransferQueue::resumeOffset(const TransferJob& job, qint64 partSize) const {
   const auto part = m_parts.constFind(partKey(job.kind, job.localPath, job.remotePath));
   if (part == m_parts.cend() || part->size != job.size) return 0;
-  if (job.kind == TransferKind::Upload && part->modified != job.localModified.toSecsSinceEpoch()) return 0;
-  // The part holds at least what was recorded (a killed run may have written more after the
-  // last record, never less); anything else is not ours to go on from.
-  if (partSize < part->done || part->done > job.size) return 0;
+  // Uploads: the local file's time; downloads: the server's, where it gave one.
+  const qint64 modified = job.localModified.isValid() ? job.localModified.toSecsSinceEpoch() : 0;
+  if (part->modified != modified) return 0;
+  // A part holds at least what was recorded (a killed run may have written a little more
+  // after its last record, never less) and never more than the file; anything else is not
+  // ours to go on from. The bytes past the record are sent again.
+  if (partSize < part->done || partSize > job.size) return 0;
   return part->done;
 }
 
@@ -380,6 +481,7 @@ void TransferQueue::onSessionProgress(qint64 done, qint64 total) {
   TransferJob& job = m_jobs[index];
   job.done = done;
   if (total > 0 && job.size < 0) job.size = total;
+  if (m_runningInParts) recordPart(job, done, false);
   emit jobChanged(index);
   emit progress(doneBytes(), totalBytes());
 }
