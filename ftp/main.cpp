@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstring>
 
 #include "ftp/window/FtpWindowKeys.h"
+#include "ftp/window/PublishCommand.h"
 #include "ftp/window/cftp.h"
 #include "platform/PlainTextHints.h"
 #include "platform/TerminationRequest.h"
@@ -12,6 +14,8 @@ using namespace platform;
 using namespace pelftp;
 
 int main(int argc, char* argv[]) {
+  // "pelftp publish ..." runs without a window (and without a display).
+  if (argc >= 2 && std::strcmp(argv[1], "publish") == 0) return publishMain(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelko's FTP"));
   showHintsAsPlainText();

@@ -275,6 +275,9 @@ void FtpClient::closeControl(bool emitDisconnected) {
   const bool wasOpen = controlOpen();
   setPhase(Phase::Closed);
   m_systSent = false;
+  m_features.reset();
+  m_restAccepted.reset();
+  m_imageType = false;
   m_epsvRefused = false;
   m_dataProtected = false;
   m_control->abort();
@@ -565,9 +568,9 @@ FtpReply FtpClient::runDataExchange(DataExchange& ex) {
     sinceProgress.start();
     reported = done;
     if (ex.source)
-      emit packetSent(done, ex.total);
+      emit packetSent(ex.base + done, ex.total);
     else
-      emit packetReceived(done, ex.total);
+      emit packetReceived(ex.base + done, ex.total);
   };
 
   // Received bytes pass through one buffer kept for the whole transfer: taking each piece

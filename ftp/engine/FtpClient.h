@@ -19,6 +19,7 @@
 // Time-outs (connect, every reply, data idle) end the wait with FtpError, so a silent server
 // never hangs the window; on a time-out the control connection is closed (not connected).
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QObject>
@@ -27,6 +28,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ftp/engine/FtpListing.h"
 #include "ftp/engine/FtpOptions.h"
@@ -70,6 +72,10 @@ enum class FtpOperation {
   Type,
   Download,
   Upload,
+  Features,      // FEAT: what the server offers beyond RFC 959 (no success event)
+  Size,          // SIZE
+  ModifiedTime,  // MDTM
+  SetTime,       // MFMT, or MDTM with a time
 };
 
 // A failed operation; message() is the server's reply line or the engine's own text.
@@ -192,6 +198,42 @@ public:
   void uploadViaTemporaryName(const QString& localPath, const QString& remoteName);
   static QString temporaryUploadName(const QString& remoteName);
 
+  // ---- resuming, sizes, exact times (FtpResume.cpp) ----
+
+  // "FEAT" once per connection: the feature lines the server listed, each trimmed (empty
+  // when it lists none or refuses the command).
+  QStringList features();
+  // The feature line whose first word is `name` (any case), "" when the server lists none.
+  QString feature(const QString& name);
+  // Whether transfers may start at an offset: "REST STREAM" listed, or else a "REST 0" taken
+  // (asked once per connection).
+  bool canResume();
+  // "SIZE name" (after "TYPE I", which some servers need for it): the size; -1 when the
+  // server does not offer the command; a refusal (no such file) fails with its reply.
+  qint64 fileSize(const QString& name);
+  // "MDTM name": the exact UTC time; invalid when the server does not offer the command; a
+  // refusal fails with its reply.
+  QDateTime modifiedTime(const QString& name);
+  // "MFMT time name" where listed, else "MDTM time name" (read back to see that it took)
+  // where MDTM is listed. False when the server offers neither; a refusal of MFMT fails.
+  bool setModifiedTime(const QString& name, const QDateTime& utc);
+  // The remote file's bytes from `offset` on ("REST offset", "RETR name") written to
+  // `target` as they come; success(Download). Progress and the size check count the offset.
+  void downloadFrom(const QString& remoteName, QIODevice& target, qint64 offset);
+  // `source`'s bytes from `offset` on (it is positioned there) written onto the remote file
+  // at `offset`: "REST offset" and "STOR name", or "APPE name" where REST is refused and the
+  // remote file is exactly `offset` long; from 0 a plain "STOR". A resumed file whose size
+  // afterwards is not `size` (the part was longer) fails. success(Upload).
+  void uploadFrom(QIODevice& source, qint64 size, const QString& remoteName, qint64 offset);
+  // The same with a local part file, created when missing and first cut to `offset` bytes;
+  // it keeps what arrived on any failure or cancel, and is on the disk when this returns.
+  void downloadPart(const QString& remoteName, const QString& partPath, qint64 offset);
+  // The same from a local file (AppError cannotOpen when it cannot be read).
+  void uploadPart(const QString& localPath, const QString& remoteName, qint64 offset);
+  // "MLSD" on a data connection: the current folder's facts (the caller checks that
+  // feature("MLST") is there first).
+  QByteArray machineListing();
+
 signals:
   void status(const QString& text);  // each command sent ("PASS " without the password), each reply line
   void connectedToServer();
@@ -239,6 +281,7 @@ protected:
   // (-1 keeps `total`); `onFinal` sees the closing 2xx reply.
   struct DataExchange {
     QString commandText;
+    qint64 base = 0;  // bytes already in place before this exchange (a resume): progress counts them
     FtpOperation kind = FtpOperation::List;
     QIODevice* sink = nullptr;
     QIODevice* source = nullptr;
@@ -319,6 +362,12 @@ private:
   std::unique_ptr<FtpDataChannel> openDataChannel(FtpOperation kind);
   // "SIZE name": the size, or -1 when the server gives none.
   qint64 remoteSize(const QString& name);
+  // The reply's time "YYYYMMDDHHMMSS[.sss]" in UTC; invalid when the reply has none.
+  static QDateTime replyTime(const FtpReply& reply);
+  // "REST offset"; the server takes it with 350.
+  FtpReply restartAt(qint64 offset, FtpOperation kind);
+  // "TYPE I" unless this session is already in it.
+  void ensureImageType(FtpOperation kind);
 
   QString m_host;
   QString m_userId;
@@ -341,7 +390,11 @@ private:
   FtpReplyReader m_reader;
   QList<FtpReply> m_replies;  // replies of the running operation not yet taken
   Phase m_phase = Phase::Closed;
-  bool m_systSent = false;  // "SYST" went on this session (what the server learned, not a phase)
+  bool m_systSent = false;
+  // What this session has learned of the server (cleared when it ends).
+  std::optional<QStringList> m_features;
+  std::optional<bool> m_restAccepted;
+  bool m_imageType = false;  // "SYST" went on this session (what the server learned, not a phase)
   // An operation runs (its call is on the stack). Not a phase: the session may close under a
   // running operation, which stays busy until its call returns, so that nothing started from a
   // disconnected() slot runs inside it.

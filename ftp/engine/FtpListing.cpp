@@ -94,3 +94,89 @@ FtpListing parseListing(const QByteArray& text) {
 }
 
 }  // namespace pelftp::engine
+
+namespace pelftp::engine {
+
+using namespace ::platform;
+
+QDateTime parseMachineTime(QStringView text) {
+  // RFC 3659's time-val: fourteen digits, then an optional "." and a fraction.
+  if (text.size() < 14) return {};
+  for (qsizetype i = 0; i < 14; ++i)
+    if (!text[i].isDigit()) return {};
+  if (text.size() > 14 && text[14] != u'.') return {};
+  QDateTime when = QDateTime::fromString(text.left(14).toString(), QStringLiteral("yyyyMMddHHmmss"));
+  if (!when.isValid()) return {};
+  when.setTimeSpec(Qt::UTC);
+  return when;
+}
+
+QString machineTime(const QDateTime& utc) { return utc.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+namespace {
+
+// "drwxr-xr-x" from the kind and a "UNIX.mode" fact ("0755"); "" when there is no mode.
+QString attributesOf(RemoteKind kind, const QString& octalMode) {
+  bool ok = false;
+  const uint mode = octalMode.toUInt(&ok, 8);
+  if (!ok) return {};
+  QString text(kind == RemoteKind::Folder ? u'd' : kind == RemoteKind::Link ? u'l' : u'-');
+  static const char kLetters[] = "rwxrwxrwx";
+  for (int bit = 0; bit < 9; ++bit) text += (mode & (0400u >> bit)) ? QChar(kLetters[bit]) : QChar(u'-');
+  return text;
+}
+
+}  // namespace
+
+std::optional<RemoteEntry> parseMachineListLine(const QByteArray& rawLine) {
+  QByteArray line = rawLine;
+  while (line.endsWith('\r') || line.endsWith('\n')) line.chop(1);
+  // The facts end at the first blank; everything after it is the name, blanks and all.
+  const qsizetype blank = line.indexOf(' ');
+  if (blank < 0 || blank + 1 >= line.size()) return std::nullopt;
+  RemoteEntry entry;
+  entry.name = nameFromBytes(line.mid(blank + 1));
+  QString mode;
+  for (const QByteArray& fact : line.left(blank).split(';')) {
+    const qsizetype equals = fact.indexOf('=');
+    if (equals <= 0) continue;
+    const QByteArray key = fact.left(equals).toLower();
+    const QByteArray value = fact.mid(equals + 1);
+    const QByteArray lowerValue = value.toLower();
+    if (key == "type") {
+      if (lowerValue == "cdir" || lowerValue == "pdir") return std::nullopt;
+      if (lowerValue == "dir")
+        entry.kind = RemoteKind::Folder;
+      else if (lowerValue == "file")
+        entry.kind = RemoteKind::File;
+      else if (lowerValue.startsWith("os.unix=slink") || lowerValue == "os.unix=symlink") {
+        entry.kind = RemoteKind::Link;
+        const qsizetype colon = value.indexOf(':');
+        if (colon > 0) entry.linkTarget = nameFromBytes(value.mid(colon + 1));
+      } else {
+        entry.kind = RemoteKind::Other;
+      }
+    } else if (key == "size") {
+      bool ok = false;
+      const qint64 size = value.toLongLong(&ok);
+      if (ok && size >= 0) entry.size = size;
+    } else if (key == "modify") {
+      entry.modified = parseMachineTime(QString::fromLatin1(value));
+      entry.exactTime = entry.modified.isValid();
+    } else if (key == "unix.mode") {
+      mode = QString::fromLatin1(value);
+    }
+  }
+  if (entry.kind == RemoteKind::Folder) entry.size = -1;
+  entry.attributes = attributesOf(entry.kind, mode);
+  return entry;
+}
+
+RemoteListing parseMachineListing(const QByteArray& text) {
+  RemoteListing listing;
+  for (const QByteArray& line : text.split('\n'))
+    if (auto entry = parseMachineListLine(line)) listing.append(*entry);
+  return listing;
+}
+
+}  // namespace pelftp::engine

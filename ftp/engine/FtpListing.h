@@ -2,9 +2,12 @@
 // The parsed answer of "LIST": attribute texts and names, in the order the server sent them.
 // Names keep the server's bytes: what is not UTF-8 is held (platform/NameBytes.h) and goes
 // back unchanged in the commands that use the name.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "ftp/engine/RemoteFolder.h"
 
 namespace pelftp::engine {
 
@@ -29,5 +32,18 @@ struct FtpListing {
 std::optional<FtpListEntry> parseListLine(const QString& line);
 // Every line of a listing (CR LF or LF line ends).
 FtpListing parseListing(const QByteArray& text);
+
+// A time as MDTM, MFMT and MLSD's "modify" fact give it: "YYYYMMDDHHMMSS", optionally with
+// a fraction, always UTC (RFC 3659). The fraction is dropped; invalid for anything else.
+QDateTime parseMachineTime(QStringView text);
+// The same form for sending.
+QString machineTime(const QDateTime& utc);
+
+// One line of an "MLSD" answer ("type=file;size=12;modify=20240101120000; name"), its line end
+// removed: the entry with an exact time where "modify" is given; nothing for the folder
+// itself and its parent ("cdir", "pdir") or a line without a name.
+std::optional<RemoteEntry> parseMachineListLine(const QByteArray& line);
+// Every line of an MLSD answer.
+RemoteListing parseMachineListing(const QByteArray& text);
 
 }  // namespace pelftp::engine

@@ -34,7 +34,14 @@ std::optional<RemoteOperation> neutralKind(FtpOperation kind) {
       return RemoteOperation::Download;
     case FtpOperation::Upload:
       return RemoteOperation::Upload;
+    case FtpOperation::Size:
+      return RemoteOperation::Size;
+    case FtpOperation::ModifiedTime:
+      return RemoteOperation::ModifiedTime;
+    case FtpOperation::SetTime:
+      return RemoteOperation::SetTime;
     case FtpOperation::Type:
+    case FtpOperation::Features:
       break;
   }
   return std::nullopt;  // a step of FTP's own that the window never hears of
@@ -177,6 +184,41 @@ void FtpRemoteFolder::upload(const QString& localPath, const QString& remoteName
     else
       m_client->upload(localPath, remoteName);
   });
+}
+
+RemoteListing FtpRemoteFolder::listExact() {
+  // MLSD's facts carry exact UTC times; a server without it gives what LIST gives.
+  const bool machine = run([&] { return !m_client->feature(QStringLiteral("MLST")).isEmpty(); });
+  if (!machine) return list();
+  return parseMachineListing(runWithData([&] { return m_client->machineListing(); }));
+}
+
+bool FtpRemoteFolder::canResume() {
+  return run([&] { return m_client->canResume(); });
+}
+
+void FtpRemoteFolder::downloadPart(const QString& remoteName, const QString& partPath, qint64 offset) {
+  const QScopedValueRollback transferring(m_transferring, true);
+  run([&] { m_client->setImageType(); });
+  runWithData([&] { m_client->downloadPart(remoteName, partPath, offset); });
+}
+
+void FtpRemoteFolder::uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) {
+  const QScopedValueRollback transferring(m_transferring, true);
+  run([&] { m_client->setImageType(); });
+  runWithData([&] { m_client->uploadPart(localPath, remotePartName, offset); });
+}
+
+qint64 FtpRemoteFolder::remoteSize(const QString& name) {
+  return run([&] { return m_client->fileSize(name); });
+}
+
+bool FtpRemoteFolder::setModifiedTime(const QString& name, const QDateTime& utc) {
+  return run([&] { return m_client->setModifiedTime(name, utc); });
+}
+
+QDateTime FtpRemoteFolder::remoteModified(const QString& name) {
+  return run([&] { return m_client->modifiedTime(name); });
 }
 
 RemoteListing FtpRemoteFolder::entriesOf(const FtpListing& listing) {

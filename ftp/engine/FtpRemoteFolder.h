@@ -39,6 +39,13 @@ public:
   void rename(const QString& oldName, const QString& newName) override;
   void download(const QString& remoteName, const QString& localPath, qint64 expectedSize = -1) override;
   void upload(const QString& localPath, const QString& remoteName, bool viaTemporaryName) override;
+  RemoteListing listExact() override;
+  bool canResume() override;
+  void downloadPart(const QString& remoteName, const QString& partPath, qint64 offset) override;
+  void uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) override;
+  qint64 remoteSize(const QString& name) override;
+  bool setModifiedTime(const QString& name, const QDateTime& utc) override;
+  QDateTime remoteModified(const QString& name) override;
 
   // A LIST reply's entries as the panels see them.
   static RemoteListing entriesOf(const FtpListing& listing);

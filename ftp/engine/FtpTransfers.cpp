@@ -49,6 +49,7 @@ void FtpClient::rename(const QString& oldName, const QString& newName) {
 void FtpClient::setImageType() {
   Operation operation(*this, FtpOperation::Type);
   commandExpecting2xx(QStringLiteral("TYPE I"), FtpOperation::Type);
+  m_imageType = true;
 }
 
 void FtpClient::receive(const QString& remoteName, QIODevice& target, qint64 listedSize) {

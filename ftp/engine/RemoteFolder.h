@@ -60,6 +60,9 @@ enum class RemoteOperation {
   Rename,
   Download,
   Upload,
+  Size,
+  SetTime,
+  ModifiedTime,
 };
 
 class RemoteFolder : public QObject {
@@ -82,6 +85,11 @@ public:
   // A name in the current folder, "..", or an absolute path.
   virtual void changeDir(const QString& path) = 0;
   virtual RemoteListing list() = 0;
+  // The current folder with exact UTC times where the server gives them (exactTime set):
+  // FTP lists with MLSD when the server offers it and falls back to list() otherwise; SFTP's
+  // attributes are exact already. The window's panels keep to list(), whose commands are
+  // those of a plain listing; comparing trees wants this one.
+  virtual RemoteListing listExact() = 0;
 
   virtual void makeDirectory(const QString& name) = 0;
   virtual void removeDirectory(const QString& name) = 0;
@@ -96,13 +104,39 @@ public:
   // `remoteName` only when complete, so the old file stays whole on any failure.
   virtual void upload(const QString& localPath, const QString& remoteName, bool viaTemporaryName) = 0;
 
+  // ---- resuming, sizes and exact times (what a publish and its queue build on) ----
+
+  // Whether downloadPart() and uploadPart() may start above 0 on this session: FTP when the
+  // server offers "REST STREAM" (or takes a REST), SFTP always. Known once connected.
+  virtual bool canResume() = 0;
+  // The remote file's bytes from `offset` on, appended to the local part file, which is
+  // first cut (or grown with zeros) to exactly `offset` bytes and created when missing. The
+  // part is never renamed here and stays as far as it got on any failure or cancel: it is
+  // the next try's resume point. progress() reports done and total counting the offset.
+  // Whether the part is the one the caller meant (its size, its age) is the caller's check.
+  virtual void downloadPart(const QString& remoteName, const QString& partPath, qint64 offset) = 0;
+  // The local file's bytes from `offset` on, written at `offset` of the remote part file
+  // (created when missing); the part's bytes before `offset` are kept as they are. Stays as
+  // far as it got on any failure or cancel; never renamed here. progress() counts the offset.
+  // A remote part longer than `offset` is cut by SFTP; FTP cannot cut a file, so there the
+  // upload ends with an error that names both sizes (check the part's size first).
+  virtual void uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) = 0;
+  // The size of a remote file; -1 when the server cannot say. A name that is not there
+  // throws RemoteError.
+  virtual qint64 remoteSize(const QString& name) = 0;
+  // Sets a remote file's modification time (UTC, whole seconds). False when the server
+  // offers no way to (not an error); a refusal for the file itself throws RemoteError.
+  virtual bool setModifiedTime(const QString& name, const QDateTime& utc) = 0;
+  // A remote file's modification time, exact and in UTC; invalid when the server cannot say.
+  virtual QDateTime remoteModified(const QString& name) = 0;
+
 signals:
   void status(const QString& text);  // one line for the status area (never a password)
   void connectedToServer();
   void disconnected();
   void succeeded(pelftp::engine::RemoteOperation kind);
   void failed(pelftp::engine::RemoteOperation kind);
-  void progress(qint64 done, qint64 total);  // during download() and upload()
+  void progress(qint64 done, qint64 total);  // during the transfers (parts count their offset)
 };
 
 }  // namespace pelftp::engine

@@ -292,7 +292,15 @@ void SftpChannel::rename(const QByteArray& from, const QByteArray& to, bool repl
   expectOk(awaitReply(send(RenameRequest, [&](PacketWriter& w) { w.bytes(from).bytes(to); })), from);
 }
 
-qint64 SftpChannel::download(const QByteArray& path, int fd, TransferCounter& counter) {
+bool SftpChannel::setModifiedTime(const QByteArray& path, quint32 secondsSince1970) {
+  const Reply reply = awaitReply(
+      send(Setstat, [&](PacketWriter& w) { w.bytes(path).timesAttribute(secondsSince1970, secondsSince1970); }));
+  if (reply.type == Status && PacketReader(reply.body).u32() == OpUnsupported) return false;
+  expectOk(reply, path);
+  return true;
+}
+
+qint64 SftpChannel::download(const QByteArray& path, int fd, TransferCounter& counter, qint64 start) {
   const QByteArray handle = openHandle(Open, path, OpenRead);
   struct Request {
     quint64 offset;
@@ -300,7 +308,7 @@ qint64 SftpChannel::download(const QByteArray& path, int fd, TransferCounter& co
   };
   QHash<quint32, Request> inFlight;
   QList<quint32> order;
-  quint64 nextOffset = 0;
+  quint64 nextOffset = quint64(start);
   quint64 endOfFile = std::numeric_limits<quint64>::max();
   qint64 received = 0;
   auto ask = [&](quint64 offset, quint32 length) {
@@ -332,7 +340,7 @@ qint64 SftpChannel::download(const QByteArray& path, int fd, TransferCounter& co
       if (::pwrite(fd, data.constData(), size_t(data.size()), off_t(request.offset)) != data.size())
         throw RemoteError(QStringLiteral("Unable to write the downloaded file: ") + localError(errno));
       received += data.size();
-      counter.done.store(received);
+      counter.done.store(start + received);
       // A short answer is not the end: the rest of that block is asked for again.
       if (quint32(data.size()) < request.length) ask(request.offset + data.size(), request.length - data.size());
     }
@@ -344,17 +352,20 @@ qint64 SftpChannel::download(const QByteArray& path, int fd, TransferCounter& co
     throw;
   }
   closeQuietly(handle);
-  if (endOfFile != std::numeric_limits<quint64>::max() && quint64(received) != endOfFile)
+  if (endOfFile != std::numeric_limits<quint64>::max() && quint64(start + received) != endOfFile)
     throw RemoteError(QStringLiteral("The server sent an incomplete file: ") + visible(path));
   return received;
 }
 
-void SftpChannel::upload(int fd, qint64 size, const QByteArray& path, TransferCounter& counter) {
-  const QByteArray handle = openHandle(Open, path, OpenWrite | OpenCreate | OpenTruncate, 0644);
+void SftpChannel::upload(int fd, qint64 size, const QByteArray& path, TransferCounter& counter, qint64 start) {
+  // A resumed part keeps the bytes it has; only a fresh start empties the file.
+  const quint32 flags = start > 0 ? OpenWrite | OpenCreate : OpenWrite | OpenCreate | OpenTruncate;
+  const QByteArray handle = openHandle(Open, path, flags, 0644);
   QList<quint32> inFlight;
   std::vector<char> block(kBlock);
-  qint64 offset = 0;
-  qint64 acknowledged = 0;
+  qint64 offset = start;
+  qint64 acknowledged = start;
+  counter.done.store(start);
   try {
     while (offset < size || !inFlight.isEmpty()) {
       while (inFlight.size() < kInFlight && offset < size) {
@@ -378,6 +389,18 @@ void SftpChannel::upload(int fd, qint64 size, const QByteArray& path, TransferCo
     drain(inFlight);
     closeQuietly(handle);
     throw;
+  }
+  // A part that was longer than this file (the local one changed since) ends where it ends.
+  if (start > 0) {
+    try {
+      expectOk(awaitReply(send(Fsetstat, [&](PacketWriter& w) { w.bytes(handle).sizeAttribute(quint64(size)); })),
+               path);
+    } catch (const SessionLost&) {
+      throw;
+    } catch (...) {
+      closeQuietly(handle);
+      throw;
+    }
   }
   closeHandle(handle, path);
 }

@@ -50,10 +50,16 @@ public:
   // Clean-up after a failure or cancel: removes the file if it can; its own outcome is not reported.
   void removeQuietly(const QByteArray& path);
 
-  // The remote file's bytes written to `fd` from its start; returns how many came.
-  qint64 download(const QByteArray& path, int fd, TransferCounter& counter);
-  // `size` bytes read from `fd` into a new or emptied remote file.
-  void upload(int fd, qint64 size, const QByteArray& path, TransferCounter& counter);
+  // The remote file's bytes from `start` on, written to `fd` at the same offsets; returns how
+  // many came. The counter counts `start` as done.
+  qint64 download(const QByteArray& path, int fd, TransferCounter& counter, qint64 start = 0);
+  // `size` bytes read from `fd` into a new or emptied remote file; from `start` on, the bytes
+  // after `start` into the remote file as it is (created when missing), which is then cut
+  // to `size`.
+  void upload(int fd, qint64 size, const QByteArray& path, TransferCounter& counter, qint64 start = 0);
+  // SETSTAT with the modification time (and the access time the same); false when the
+  // server does not support it.
+  bool setModifiedTime(const QByteArray& path, quint32 secondsSince1970);
 
 private:
   struct Reply {

@@ -385,4 +385,80 @@ void SftpSession::upload(const QString& localPath, const QString& remoteName, bo
       &counter);
 }
 
+void SftpSession::downloadPart(const QString& remoteName, const QString& partPath, qint64 offset) {
+  if (m_busy) throw RemoteBusy();
+  if (!m_connected) throw RemoteError(QStringLiteral("Not connected"));
+  const QByteArray remote = remotePath(remoteName);
+  // The part keeps whatever arrived, whatever happens: it is where the next try goes on.
+  FileDescriptor file(::open(nameToBytes(partPath).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (file.get() < 0 || ::ftruncate(file.get(), off_t(offset)) != 0) throw cannotWrite(partPath, errno);
+  TransferCounter counter;
+  counter.done = offset;
+  run(
+      RemoteOperation::Download,
+      [&](SftpChannel& channel) {
+        const sftp::Attributes attributes = channel.stat(remote);
+        if (attributes.hasSize) counter.total = qint64(attributes.size);
+        if (counter.total >= 0 && offset > counter.total)
+          throw RemoteError(
+              QStringLiteral("Cannot resume: the part already has %1 bytes, the file on the server only %2")
+                  .arg(offset)
+                  .arg(counter.total.load()));
+        const qint64 came = channel.download(remote, file.get(), counter, offset);
+        if (counter.total >= 0 && offset + came != counter.total)
+          throw RemoteError(
+              QStringLiteral("Transfer incomplete: %1 of %2 bytes").arg(offset + came).arg(counter.total.load()));
+        // Complete as far as this call goes: on the disk before anyone renames it.
+        if (::fdatasync(file.get()) != 0 || file.close() != 0) throw cannotWrite(partPath, errno);
+      },
+      &counter);
+}
+
+void SftpSession::uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) {
+  if (m_busy) throw RemoteBusy();
+  if (!m_connected) throw RemoteError(QStringLiteral("Not connected"));
+  FileDescriptor file(::open(nameToBytes(localPath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw platform::AppError::cannotOpen(visibleName(localPath));
+  const qint64 size = qint64(info.st_size);
+  if (offset < 0 || offset > size)
+    throw RemoteError(QStringLiteral("Cannot resume at byte %1 of a file of %2 bytes").arg(offset).arg(size));
+  const QByteArray target = remotePath(remotePartName);
+  TransferCounter counter;
+  counter.total = size;
+  counter.done = offset;
+  run(
+      RemoteOperation::Upload, [&](SftpChannel& channel) { channel.upload(file.get(), size, target, counter, offset); },
+      &counter);
+}
+
+qint64 SftpSession::remoteSize(const QString& name) {
+  const QByteArray path = remotePath(name);
+  qint64 size = -1;
+  run(RemoteOperation::Size, [&](SftpChannel& channel) {
+    const sftp::Attributes attributes = channel.stat(path);
+    if (attributes.hasSize) size = qint64(attributes.size);
+  });
+  return size;
+}
+
+QDateTime SftpSession::remoteModified(const QString& name) {
+  const QByteArray path = remotePath(name);
+  QDateTime modified;
+  run(RemoteOperation::ModifiedTime, [&](SftpChannel& channel) {
+    const sftp::Attributes attributes = channel.stat(path);
+    if (attributes.hasTimes) modified = QDateTime::fromSecsSinceEpoch(attributes.modified, Qt::UTC);
+  });
+  return modified;
+}
+
+bool SftpSession::setModifiedTime(const QString& name, const QDateTime& utc) {
+  const QByteArray path = remotePath(name);
+  bool set = false;
+  run(RemoteOperation::SetTime,
+      [&](SftpChannel& channel) { set = channel.setModifiedTime(path, quint32(utc.toSecsSinceEpoch())); });
+  return set;
+}
+
 }  // namespace pelftp::engine

@@ -45,6 +45,14 @@ public:
   void download(const QString& remoteName, const QString& localPath, qint64 expectedSize = -1) override;
   void upload(const QString& localPath, const QString& remoteName, bool viaTemporaryName) override;
 
+  RemoteListing listExact() override { return list(); }  // SFTP's times are exact already
+  bool canResume() override { return true; }
+  void downloadPart(const QString& remoteName, const QString& partPath, qint64 offset) override;
+  void uploadPart(const QString& localPath, const QString& remotePartName, qint64 offset) override;
+  qint64 remoteSize(const QString& name) override;
+  bool setModifiedTime(const QString& name, const QDateTime& utc) override;
+  QDateTime remoteModified(const QString& name) override;
+
   // The name an upload goes to before it is renamed onto its own.
   static QString temporaryUploadName(const QString& remoteName);
   // Whether the server offers atomic replacing renames (known once connected).

@@ -57,6 +57,12 @@ PacketWriter& PacketWriter::permissions(quint32 mode) {
   return u32(kAttrPermissions).u32(mode);
 }
 
+PacketWriter& PacketWriter::sizeAttribute(quint64 size) { return u32(kAttrSize).u64(size); }
+
+PacketWriter& PacketWriter::timesAttribute(quint32 accessed, quint32 modified) {
+  return u32(kAttrTimes).u32(accessed).u32(modified);
+}
+
 QByteArray PacketWriter::take() {
   qToBigEndian(quint32(m_packet.size() - 4), m_packet.data());
   return std::move(m_packet);

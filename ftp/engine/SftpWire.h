@@ -19,6 +19,8 @@ enum PacketType : quint8 {
   Write = 6,
   Lstat = 7,
   Fstat = 8,
+  Setstat = 9,
+  Fsetstat = 10,
   Opendir = 11,
   Readdir = 12,
   Remove = 13,
@@ -75,6 +77,10 @@ public:
   PacketWriter& raw(const char* data, qint64 size);  // as an SFTP string, without a copy first
   // An ATTRS block carrying only permissions (0: an empty block).
   PacketWriter& permissions(quint32 mode);
+  // An ATTRS block carrying only a size (a file cut or grown to it).
+  PacketWriter& sizeAttribute(quint64 size);
+  // An ATTRS block carrying only the access and modification times (seconds since 1970, UTC).
+  PacketWriter& timesAttribute(quint32 accessed, quint32 modified);
   // The finished packet with its length in front.
   QByteArray take();
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "ftp/engine/RemoteFolder.h"
 
 namespace pelftp::engine {
+
+class UploadRecord;
 
 // DeleteRemote removes a file or an empty folder on the server (a synchronisation that was
 // asked to delete what is only there).
@@ -65,11 +68,62 @@ public:
   qint64 totalBytes() const;  // of every job still in the queue
   qint64 doneBytes() const;
 
+  // Adds one row as it is given (a folder row makes the folder only); returns its id.
+  int addJob(TransferJob job);
+  // Where the parts of stopped transfers are recorded (local path, remote path, the file's
+  // size and time, how far the part got), so that a new queue, even in a new run of the
+  // program, continues them. Read here; written as jobs move and stop.
+  void setStateFile(const QString& file);
+  // What each finished upload is remembered in (saved as the queue runs); none when null.
+  void setUploadRecord(UploadRecord* record);
+  // Whether a recorded part will be continued for this upload (the local file unchanged).
+  bool hasResumablePart(const QString& localPath, const QString& remotePath) const;
+
 signals:
   void jobAdded(int index);
-  void jobChanged(int index);  // state, done or error changed
+  void jobChanged(int index);                // state, done or error changed
   void progress(qint64 done, qint64 total);  // the whole queue
   void finished(bool allDone);
+
+private:
+  struct Part {
+    qint64 size = -1;
+    qint64 modified = 0;  // the local file's, seconds since the epoch (uploads)
+    qint64 done = 0;      // bytes the part held when last recorded
+  };
+  void addLocalTree(const QString& localPath, const QString& remotePath, QList<int>& ids,
+                    QList<QPair<quint64, quint64>>& openFolders);
+  void addRemoteTree(const QString& remotePath, const QString& localPath, QList<int>& ids, QStringList& openFolders);
+  // False when the job did not end Done.
+  bool runJob(int id);
+  void storeJob(const TransferJob& job);
+  void uploadFile(TransferJob& job);
+  void downloadFile(TransferJob& job);
+  void makeRemoteFolder(const TransferJob& job);
+  void deleteRemote(const TransferJob& job);
+  // The session's folder set to `folder` unless it is there already.
+  void enterFolder(const QString& folder);
+  // Where a part of this job stands: the offset to go on from, 0 to start again.
+  qint64 resumeOffset(const TransferJob& job, qint64 partSize) const;
+  void recordPart(const TransferJob& job, qint64 done, bool now);
+  void forgetPart(const TransferJob& job);
+  void loadState();
+  void saveState();
+  void onSessionProgress(qint64 done, qint64 total);
+  void rememberUpload(const TransferJob& job);
+  int indexOf(int id) const;
+
+  RemoteFolder& m_remote;
+  QList<TransferJob> m_jobs;
+  int m_nextId = 1;
+  int m_runningId = 0;  // the job that moves, 0 for none
+  bool m_stopAll = false;
+  QString m_sessionFolder;  // the session's folder as last set here ("" unknown)
+  QString m_stateFile;
+  QHash<QString, Part> m_parts;  // by kind, local and remote path
+  qint64 m_partRecordedAt = 0;   // msecs since the epoch of the last write of the state file
+  UploadRecord* m_record = nullptr;
+  qint64 m_recordSavedAt = 0;
 };
 
 enum class SyncStatus { NewHere, ChangedHere, OnlyOnServer, Same };
@@ -91,8 +145,20 @@ struct SyncOptions {
 struct SyncPlan {
   QString localRoot;
   QString remoteRoot;
-  QList<SyncItem> items;  // every entry of both trees but the excluded, parents before children
+  QList<SyncItem> items;           // every entry of both trees but the excluded, parents before children
+  bool remoteRootMissing = false;  // the remote folder is made first
+  // Temporary names of stopped uploads found on the server ("/"-separated, relative): each
+  // goes, unless the queue continues it.
+  QStringList leftovers;
+  // Seconds the server's listed times are ahead of UTC, when its listing gives no exact
+  // time and the difference could be measured.
+  std::optional<qint64> serverClockOffset;
 };
+
+// Whether a relative path ("/"-separated; a folder's ends in "/") is left out by a pattern:
+// "name/" matches a folder of that name at any depth, a pattern with "/" the whole path, any
+// other the last part ("*.bak", "*~").
+bool isExcluded(const QString& relativePath, bool folder, const QStringList& patterns);
 
 // What was last uploaded with one profile, so that "changed" can be decided where the server
 // gives no exact times: each remote path's size, modification time and SHA-256 as sent.
@@ -111,10 +177,21 @@ public:
   void remember(const QString& remotePath, const Entry& entry);
   void forget(const QString& remotePath);
 
+  // The profile's record file (profileStateFile() with "record").
+  static QString fileFor(const QString& settingsFolder, const QString& profileName);
+  QString file() const { return m_file; }
+  qsizetype size() const { return m_entries.size(); }
+  // The SHA-256 of a local file (empty when it cannot be read).
+  static QByteArray sha256Of(const QString& localPath);
+
 private:
   QString m_file;
   QHash<QString, Entry> m_entries;
 };
+
+// "<settings folder>/publish/<profile>.<extension>": what a publish keeps per profile (the
+// upload record, the queue's parts), the profile's name made safe as a file name.
+QString profileStateFile(const QString& settingsFolder, const QString& profileName, const QString& extension);
 
 // Lists both trees and compares them; blocking like every remote operation (throws
 // RemoteError, RemoteCancelled). Changed means another size or a newer modification time,

@@ -10,4 +10,9 @@ QString temporaryUploadName(const QString& remoteName) { return u'.' + remoteNam
 
 bool isTemporaryUploadName(const QString& name) { return name.startsWith(u'.') && name.endsWith(kTemporaryEnd); }
 
+QString targetOfTemporaryName(const QString& name) {
+  if (!isTemporaryUploadName(name)) return name;
+  return name.mid(1, name.size() - 1 - kTemporaryEnd.size());
+}
+
 }  // namespace pelftp::engine

@@ -10,5 +10,7 @@ namespace pelftp::engine {
 QString temporaryUploadName(const QString& remoteName);
 // Whether a listed name is one of those (an upload that stopped before its rename).
 bool isTemporaryUploadName(const QString& name);
+// "name" for ".name.pelftp-part" (the name itself when it is not one of those).
+QString targetOfTemporaryName(const QString& name);
 
 }  // namespace pelftp::engine

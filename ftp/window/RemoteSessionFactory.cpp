@@ -57,12 +57,14 @@ std::unique_ptr<RemoteFolder> makeFtpSession(const ConnectionProfile& profile, c
   ftp.setKnownFingerprint([iniPath](const QString& host) {
     return TIniFile(iniPath).ReadString(kCertificates, certificateKey(host), QString());
   });
-  ftp.setCertificateQuestion(askTrustCertificate);
+  // Unattended, no question is set: an unknown certificate is refused with its fingerprint.
+  if (!hooks.unattended) ftp.setCertificateQuestion(askTrustCertificate);
   QObject::connect(
       &ftp, &FtpClient::certificateAccepted, session.get(), [iniPath](const QString& host, const QString& fingerprint) {
         runGuarded([&] { TIniFile(iniPath).WriteString(kCertificates, certificateKey(host), fingerprint); });
       });
-  session->setPassiveModeOffer([hooks](const QString& refusal) { return offerPassiveMode(refusal, hooks); });
+  if (!hooks.unattended)
+    session->setPassiveModeOffer([hooks](const QString& refusal) { return offerPassiveMode(refusal, hooks); });
   return session;
 }
 
@@ -76,7 +78,8 @@ bool askTrustHostKey(const SftpHostKeyQuestion& q) {
   return ui().askYesNo(text) == Answer::Yes;
 }
 
-std::unique_ptr<RemoteFolder> makeSftpSession(const ConnectionProfile& profile, QObject* parent) {
+std::unique_ptr<RemoteFolder> makeSftpSession(const ConnectionProfile& profile, const SessionHooks& hooks,
+                                              QObject* parent) {
   SftpSettings settings;
   const FtpHostPort target = splitHostPort(profile.hostAndPort());
   settings.host = target.host;
@@ -87,6 +90,16 @@ std::unique_ptr<RemoteFolder> makeSftpSession(const ConnectionProfile& profile, 
   settings.keyFile = profile.keyFile;
   settings.connectTimeoutMs = profile.timeouts.connectMs;
   settings.replyTimeoutMs = profile.timeouts.replyMs;
+  if (hooks.unattended) {
+    // Nothing is asked; the caller hears which key it was, to check and add it by hand.
+    settings.acceptUnknownHostKey = [refused = hooks.refusedHostKey](const SftpHostKeyQuestion& q) {
+      if (refused)
+        refused(QStringLiteral("The host key of %1 is not known (%2 key fingerprint %3)")
+                    .arg(q.host, q.keyType, q.fingerprint));
+      return false;
+    };
+    return std::make_unique<SftpSession>(std::move(settings), parent);
+  }
   settings.acceptUnknownHostKey = askTrustHostKey;
   settings.askPassphrase = [](const QString& prompt) {
     return ui().inputSecret(QStringLiteral("Key passphrase"), prompt);
@@ -122,7 +135,7 @@ std::unique_ptr<RemoteFolder> makeRemoteSession(const ConnectionProfile& profile
       session = makeFtpSession(profile, hooks, parent);
       break;
     case Protocol::Sftp:
-      session = makeSftpSession(profile, parent);
+      session = makeSftpSession(profile, hooks, parent);
       break;
   }
   // The component's documented name, whatever the protocol.

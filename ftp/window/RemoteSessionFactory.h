@@ -18,6 +18,11 @@ struct SessionHooks {
   QString certificateFile;
   // The user switched to passive mode after the server refused an active data connection.
   std::function<void()> passiveModeTaken;
+  // Nobody to ask (a publish from a terminal or a script): an unknown certificate or host key
+  // is refused, no password or passphrase is asked for, active mode is never switched.
+  bool unattended = false;
+  // Unattended: told why a host key was refused, with its fingerprint.
+  std::function<void(const QString& why)> refusedHostKey;
 };
 
 // A new session for `profile`, not yet connected, owned by `parent`. Raises an AppError when

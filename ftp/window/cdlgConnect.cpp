@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ftp/window/StoredProfile.h"
 #include "platform/AppError.h"
 #include "platform/DialogParts.h"
 #include "platform/EditableComboBox.h"
@@ -31,10 +32,6 @@ using namespace ::pelftp::engine;
 
 namespace {
 const QString kConnect = QStringLiteral("Connect");
-// The values of the "Encryption" key, in the order of the choice box.
-const QStringList kEncryptionKeys{QStringLiteral("None"), QStringLiteral("IfOffered"), QStringLiteral("Required")};
-// The values of the "Protocol" key, in the order of the protocol box.
-const QStringList kProtocolKeys{QStringLiteral("FTP"), QStringLiteral("FTPS"), QStringLiteral("SFTP")};
 // How many characters of a profile name the profile box is made wide enough for, and how
 // many its list shows before a name is shortened.
 constexpr int kProfileBoxCharacters = 24;
@@ -247,44 +244,27 @@ void TDlgConnect::cbEncryptionChange() {
 }
 
 void TDlgConnect::readConnectionOptions(const TIniFile& file, const QString& section) {
-  // A profile saved before the option existed stays active, as it always connected.
-  cbPassive->setChecked(file.ReadString(section, QStringLiteral("Passive"), QString()) == QStringLiteral("1"));
-  const QString key = file.ReadString(section, QStringLiteral("Encryption"), QString());
-  int index = 0;  // an unknown or missing value: no encryption, as before the key existed
-  for (int i = 0; i < kEncryptionKeys.size(); ++i)
-    if (kEncryptionKeys[i].compare(key, Qt::CaseInsensitive) == 0) index = i;
+  const StoredConnection stored = readStoredConnection(file, section);
+  cbPassive->setChecked(stored.passive);
   {
     const QSignalBlocker quiet(cbEncryption);
-    cbEncryption->setCurrentIndex(index);
+    cbEncryption->setCurrentIndex(int(stored.encryption));
   }
-  // No "Protocol" key, or an FTP one: the encryption tells FTP from FTP over TLS.
-  const QString protocolKey = file.ReadString(section, QStringLiteral("Protocol"), QString());
-  if (protocolKey.compare(QStringLiteral("SFTP"), Qt::CaseInsensitive) == 0) {
-    showProtocol(Protocol::Sftp);
-  } else {
-    showProtocol(encryption() == FtpEncryption::None ? Protocol::Ftp : Protocol::FtpOverTls);
-    // "FTPS" says TLS even where the encryption key is missing: never plain on a guess.
-    if (protocolKey.compare(QStringLiteral("FTPS"), Qt::CaseInsensitive) == 0 && index == 0) {
-      const QSignalBlocker quiet(cbEncryption);
-      cbEncryption->setCurrentIndex(int(FtpEncryption::Required));
-      showProtocol(Protocol::FtpOverTls);
-    }
-  }
+  showProtocol(stored.protocol);
   EditPort->setText(file.ReadString(section, QStringLiteral("Port"), QString()));
   EditKeyFile->setText(file.ReadString(section, QStringLiteral("KeyFile"), QString()));
-  // On unless the profile says otherwise: a stopped plain upload leaves the server's copy cut short.
-  CheckTempUpload->setChecked(file.ReadBool(section, QStringLiteral("TempUpload"), true));
+  CheckTempUpload->setChecked(stored.viaTemporaryName);
 }
 
 void TDlgConnect::writeConnectionOptions(TIniFile& file, const QString& section) const {
   const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
   writeOptionKey(file, section, QStringLiteral("Passive"), flag(passive()), !passive());
-  writeOptionKey(file, section, QStringLiteral("Encryption"), kEncryptionKeys.value(int(encryption())),
+  writeOptionKey(file, section, QStringLiteral("Encryption"), encryptionKeys().value(int(encryption())),
                  encryption() == FtpEncryption::None);
   writeOptionKey(file, section, QStringLiteral("TempUpload"), flag(CheckTempUpload->isChecked()),
                  CheckTempUpload->isChecked());
   // Until SFTP is chosen the encryption key alone tells the protocol, as it always did.
-  writeOptionKey(file, section, QStringLiteral("Protocol"), kProtocolKeys.value(int(protocol())),
+  writeOptionKey(file, section, QStringLiteral("Protocol"), protocolKeys().value(int(protocol())),
                  protocol() != Protocol::Sftp);
   writeOptionKey(file, section, QStringLiteral("Port"), EditPort->text(), EditPort->text().isEmpty());
   writeOptionKey(file, section, QStringLiteral("KeyFile"), EditKeyFile->text(), EditKeyFile->text().isEmpty());

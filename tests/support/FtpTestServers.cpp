@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "tests/support/ProcessTree.h"
+
 // ---------------------------------------------------------------- RealFtpServer
 
 RealFtpServer::RealFtpServer() = default;
@@ -57,7 +59,9 @@ bool RealFtpServer::start(const Options& options) {
   if (!options.masquerade.isEmpty()) args << QStringLiteral("--masquerade") << options.masquerade;
   if (options.refuseEpsv) args << QStringLiteral("--no-epsv");
   if (options.byteNames) args << QStringLiteral("--byte-names");
+  if (options.refuseRest) args << QStringLiteral("--no-rest");
   m_address = options.address;
+  m_options = options;
   m_process.start(QStringLiteral("/usr/bin/python3"), args);
   if (!m_process.waitForStarted(10000)) {
     m_error = m_process.errorString();
@@ -75,6 +79,12 @@ bool RealFtpServer::start(const Options& options) {
     return false;
   }
   return true;
+}
+
+bool RealFtpServer::restart() {
+  m_process.kill();
+  m_process.waitForFinished(5000);
+  return start(m_options);
 }
 
 void RealFtpServer::addFile(const QString& relativePath, const QByteArray& bytes) {
@@ -136,14 +146,6 @@ bool VsftpdServer::start(const QString& address, const QString& certificate) {
                      "anon_mkdir_write_enable=YES",
                      "anon_other_write_enable=YES",
                      "anon_umask=022",
-                     "ssl_enable=YES",
-                     "allow_anon_ssl=YES",
-                     "force_anon_logins_ssl=YES",
-                     "force_anon_data_ssl=YES",
-                     "require_ssl_reuse=YES",
-                     "ssl_ciphers=HIGH",
-                     "rsa_cert_file=" + certificate,
-                     "rsa_private_key_file=" + certificate,
                      "pasv_enable=YES",
                      "port_enable=YES",
                      "connect_from_port_20=NO",
@@ -152,6 +154,14 @@ bool VsftpdServer::start(const QString& address, const QString& certificate) {
                      "isolate_network=NO",
                      "secure_chroot_dir=" + empty,
                      "xferlog_enable=NO"};
+  if (certificate.isEmpty()) {
+    config << QStringLiteral("ssl_enable=NO");
+  } else {
+    config << QStringLiteral("ssl_enable=YES") << QStringLiteral("allow_anon_ssl=YES")
+           << QStringLiteral("force_anon_logins_ssl=YES") << QStringLiteral("force_anon_data_ssl=YES")
+           << QStringLiteral("require_ssl_reuse=YES") << QStringLiteral("ssl_ciphers=HIGH")
+           << QStringLiteral("rsa_cert_file=") + certificate << QStringLiteral("rsa_private_key_file=") + certificate;
+  }
   const QString configPath = m_dir.filePath(QStringLiteral("vsftpd.conf"));
   QFile file(configPath);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -179,6 +189,8 @@ bool VsftpdServer::start(const QString& address, const QString& certificate) {
   m_error = QStringLiteral("vsftpd did not start: ") + QString::fromUtf8(m_process.readAll());
   return false;
 }
+
+void VsftpdServer::dropSessions() { killDescendants(m_process.processId()); }
 
 // ---------------------------------------------------------------- ScriptedFtpServer
 

@@ -39,7 +39,8 @@ public:
     QString certificate;  // PEM with the key: explicit TLS
     QString masquerade;   // the address PASV replies name
     bool refuseEpsv = false;
-    bool byteNames = false;  // names that are not UTF-8 kept as their bytes (a Latin-1 server)
+    bool byteNames = false;   // names that are not UTF-8 kept as their bytes (a Latin-1 server)
+    bool refuseRest = false;  // no REST (nor "REST STREAM" in FEAT): a server that cannot resume
   };
 
   RealFtpServer();
@@ -47,6 +48,9 @@ public:
   // False (with the reason in error()) when the server did not start.
   bool start();
   bool start(const Options& options);
+  // Kills the server (every connection drops at once), then starts it again with the same
+  // options and folder, on a new port.
+  bool restart();
   quint16 port() const { return m_port; }
   QString hostAndPort() const { return loopbackHostAndPort(m_address, m_port); }
   // The user's folder on the server.
@@ -61,6 +65,7 @@ private:
   QProcess m_process;
   quint16 m_port = 0;
   QString m_address = QStringLiteral("127.0.0.1");
+  Options m_options;
   QString m_error;
 };
 
@@ -68,8 +73,11 @@ class VsftpdServer {
 public:
   VsftpdServer();
   ~VsftpdServer();
-  // False (with the reason in error()) when vsftpd did not start (it needs root).
+  // False (with the reason in error()) when vsftpd did not start (it needs root). With a
+  // certificate TLS is required; without one the server speaks plain FTP.
   bool start(const QString& address, const QString& certificate);
+  // Kills the sessions' processes: every client's connections drop, the server listens on.
+  void dropSessions();
   QString hostAndPort() const { return loopbackHostAndPort(m_address, m_port); }
   // The anonymous user's folder; "upload" in it is writable.
   QString root() const { return m_dir.filePath(QStringLiteral("root")); }

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include "tests/support/ProcessTree.h"
+
 QString currentUserName() {
   const passwd* entry = ::getpwuid(::getuid());
   return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
@@ -128,6 +130,8 @@ void SshTestServer::stop() {
     m_sshd.waitForFinished(5000);
   }
 }
+
+void SshTestServer::dropSessions() { killDescendants(m_sshd.processId()); }
 
 bool SshTestServer::restartWithNewHostKey() {
   stop();

@@ -33,6 +33,9 @@ public:
   bool start(const Options& options);
   bool start() { return start(Options{}); }
   void stop();
+  // Kills the sessions' processes (sshd's per-connection children and the SFTP server under
+  // them): every client's connection drops, sshd listens on.
+  void dropSessions();
   // A new host key, then sshd again on the same port: what a reinstalled server looks like.
   bool restartWithNewHostKey();
 

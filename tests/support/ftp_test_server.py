@@ -3,7 +3,7 @@
 # then serves until killed.
 #   ftp_test_server.py ROOT USER PASSWORD [--host ADDR] [--cert PEM] [--masquerade ADDR]
 # --cert serves explicit FTP over TLS with that certificate and key; --masquerade makes
-# PASV replies name another address; --no-epsv refuses EPSV; --byte-names keeps names that
+# PASV replies name another address; --no-epsv refuses EPSV; --no-rest refuses REST; --byte-names keeps names that
 # are not UTF-8 as their bytes (a Latin-1 file "caf\xE9.txt" is listed, found and created
 # under exactly those bytes) instead of replacing them.
 import argparse
@@ -22,6 +22,7 @@ parser.add_argument("--cert")
 parser.add_argument("--masquerade")
 parser.add_argument("--no-epsv", action="store_true")
 parser.add_argument("--byte-names", action="store_true")
+parser.add_argument("--no-rest", action="store_true")
 args = parser.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -46,6 +47,9 @@ handler.authorizer = authorizer
 if args.no_epsv:
     # An older server: EPSV is answered "500 not understood", so clients fall back on PASV.
     handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "EPSV"}
+if args.no_rest:
+    # A server that cannot resume: REST is "500 not understood" and FEAT leaves it out.
+    handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "REST"}
 if args.masquerade:
     handler.masquerade_address = args.masquerade
 logging.basicConfig(level=logging.WARNING)
