@@ -194,13 +194,16 @@ void Transfers::showTransferProgress(qint64 done, qint64 total) {
 
 // ---------------------------------------------------------------- the queue
 
-void Transfers::setSession(engine::RemoteFolder* session) {
+void Transfers::setSession(engine::RemoteFolder* session, const QString& stateFile, engine::UploadRecord* record) {
   if (m_queue) m_queue->disconnect(this);
   m_queue.reset();
   m_session = session;
+  m_record = record;
   lvQueue->clear();
   if (!session) return;
   m_queue = std::make_unique<engine::TransferQueue>(*session);
+  if (!stateFile.isEmpty()) m_queue->setStateFile(stateFile);
+  m_queue->setUploadRecord(record);
   connect(m_queue.get(), &engine::TransferQueue::jobAdded, this, &Transfers::showJob);
   connect(m_queue.get(), &engine::TransferQueue::jobChanged, this, &Transfers::jobChanged);
   connect(m_queue.get(), &engine::TransferQueue::progress, this, &Transfers::showTransferProgress);
@@ -290,11 +293,13 @@ Transfers::Outcome Transfers::runQueue(bool stopOnFailure) {
     btnCancelTransfer->setEnabled(false);
     resetTransferBar();
     updateCancelJobButton();
+    saveUploadRecord();
     throw;
   }
   btnCancelTransfer->setEnabled(false);
   updateCancelJobButton();
   m_uploading = false;
+  saveUploadRecord();
   // A queue that did not end whole leaves an empty bar behind.
   if (m_outcome.failed > 0 || m_outcome.cancelled > 0) resetTransferBar();
   // Cancel leaves the rest of the queue; the session goes on. After Disconnect there is
@@ -302,6 +307,16 @@ Transfers::Outcome Transfers::runQueue(bool stopOnFailure) {
   if (m_outcome.cancelled > 0 && m_outcome.failed == 0 && m_host.isConnected())
     m_host.appendStatus(QStringLiteral("Transfer cancelled"));
   return m_outcome;
+}
+
+void Transfers::saveUploadRecord() {
+  if (!m_record) return;
+  try {
+    m_record->save();
+  } catch (const AppError& e) {
+    // The files went up; only the next comparison may send some again.
+    m_host.appendStatus(e.message());
+  }
 }
 
 void Transfers::reportStoppedUploads(const Outcome& outcome) {

@@ -52,8 +52,10 @@ public:
   void btnCancelTransferClick();
   void btnCancelJobClick();
 
-  // A session begins: a queue of its own replaces the last one.
-  void setSession(engine::RemoteFolder* session);
+  // A session begins: a queue of its own replaces the last one; `stateFile` keeps the parts
+  // of stopped transfers, `record` what was uploaded (may be null).
+  void setSession(engine::RemoteFolder* session, const QString& stateFile = QString(),
+                  engine::UploadRecord* record = nullptr);
   engine::TransferQueue* queue() const { return m_queue.get(); }
   // Runs a synchronisation: the plan's jobs through the queue, then a summary line. Raises
   // the first failure's words when a job failed.
@@ -92,6 +94,7 @@ private:
   // next connection must remove).
   void reportStoppedUploads(const Outcome& outcome);
   void rebuildRows();
+  void saveUploadRecord();
   void showJob(int index);
   void jobChanged(int index);
   void updateCancelJobButton();
@@ -101,6 +104,7 @@ private:
   RemotePanel& m_remote;
   QPointer<engine::RemoteFolder> m_session;
   std::unique_ptr<engine::TransferQueue> m_queue;
+  engine::UploadRecord* m_record = nullptr;
   TransferMeter m_meter;
   bool m_uploading = false;
   bool m_running = false;

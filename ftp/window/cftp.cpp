@@ -249,9 +249,14 @@ void TForm1::openSession(const ConnectionProfile& profile) {
   m_session = made.release();
   m_sessionHost = profile.hostAndPort();
   m_transfers->setSessionHost(m_sessionHost);
-  m_transfers->setSession(m_session);
-  m_uploadRecord = std::make_unique<engine::UploadRecord>(uploadRecordFile(Places.settingsFolder, m_sessionProfile));
+  // What this profile uploaded, and the parts of its stopped transfers, kept as `pelftp
+  // publish` keeps them, so the window and the command line continue each other's work.
+  m_uploadRecord =
+      std::make_unique<engine::UploadRecord>(engine::UploadRecord::fileFor(Places.settingsFolder, m_sessionProfile));
   m_uploadRecord->load();
+  m_transfers->setSession(m_session,
+                          engine::profileStateFile(Places.settingsFolder, m_sessionProfile, QStringLiteral("queue")),
+                          m_uploadRecord.get());
   wireSession();
   emit sessionCreated(m_session);
 }
