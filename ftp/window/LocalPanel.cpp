@@ -98,7 +98,6 @@ void openFolder(DirectoryListBox* folders, FileListBox* files, const QString& pa
 LocalPanel::LocalPanel(PanelHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
   createControls();
   FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  DirectoryListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FilterComboBox1->setFilter(QString::fromLatin1(kLocalFilter));
   connectChoice(m_host, DirectoryListBox1, this, &LocalPanel::DirectoryListBox1Click);
   connectChoice(m_host, FileListBox1, this, &LocalPanel::FileListBox1Click);

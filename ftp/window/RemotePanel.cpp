@@ -177,7 +177,9 @@ QList<engine::RemoteEntry> RemotePanel::chosenEntries() const {
     RemoteEntry entry;
     entry.name = nameOfItem(item);
     entry.size = item->data(kListedSizeRole).toLongLong();
-    entry.kind = RemoteKind(item->data(kListedKindRole).toInt());
+    // A link in the file list leads to a file: it comes down as one.
+    const auto kind = RemoteKind(item->data(kListedKindRole).toInt());
+    entry.kind = kind == RemoteKind::Link ? RemoteKind::File : kind;
     chosen << entry;
   }
   return chosen;

@@ -55,6 +55,7 @@ std::optional<SiteChoice> SiteMemory::remembered(const QString& localFolder) con
 }
 
 void SiteMemory::remember(const QString& localFolder, const SiteChoice& choice) {
+  QDir().mkpath(m_settingsFolder);
   TIniFile ini(lastConnectionFile());
   int n = entryOf(localFolder);
   if (n < 0) {

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -199,11 +200,16 @@ void Transfers::setSession(engine::RemoteFolder* session, const QString& stateFi
   m_queue.reset();
   m_session = session;
   m_record = record;
+  m_stateFile = stateFile;
   lvQueue->clear();
-  if (!session) return;
-  m_queue = std::make_unique<engine::TransferQueue>(*session);
-  if (!stateFile.isEmpty()) m_queue->setStateFile(stateFile);
-  m_queue->setUploadRecord(record);
+  if (session) makeQueue();
+}
+
+void Transfers::makeQueue() {
+  if (m_queue) m_queue->disconnect(this);
+  m_queue = std::make_unique<engine::TransferQueue>(*m_session);
+  if (!m_stateFile.isEmpty()) m_queue->setStateFile(m_stateFile);
+  m_queue->setUploadRecord(m_record);
   connect(m_queue.get(), &engine::TransferQueue::jobAdded, this, &Transfers::showJob);
   connect(m_queue.get(), &engine::TransferQueue::jobChanged, this, &Transfers::jobChanged);
   connect(m_queue.get(), &engine::TransferQueue::progress, this, &Transfers::showTransferProgress);
@@ -214,10 +220,14 @@ engine::TransferQueue& Transfers::requireQueue() {
   return *m_queue;
 }
 
-void Transfers::startBatch() {
-  requireQueue().clearFinished();
+engine::TransferQueue& Transfers::startBatch() {
+  requireQueue();
+  // Each command gets a queue of its own: the server's folder may have changed since the
+  // last (ChDir, another command), and what stopped is carried over by the state file.
+  makeQueue();
   rebuildRows();
   m_outcome = Outcome();
+  return *m_queue;
 }
 
 void Transfers::rebuildRows() {
@@ -282,6 +292,9 @@ void Transfers::updateCancelJobButton() {
 
 Transfers::Outcome Transfers::runQueue(bool stopOnFailure) {
   engine::TransferQueue& queue = requireQueue();
+  // The queue walks the server's folders; the remote panel stays on its own.
+  const QString remoteFolder = m_remote.currentFolder();
+  const auto backToPanelFolder = qScopeGuard([this, remoteFolder] { returnToFolder(remoteFolder); });
   const QScopedValueRollback running(m_running, true);
   const QScopedValueRollback stopping(m_stopOnFailure, stopOnFailure);
   m_runningJob = -1;
@@ -307,6 +320,16 @@ Transfers::Outcome Transfers::runQueue(bool stopOnFailure) {
   if (m_outcome.cancelled > 0 && m_outcome.failed == 0 && m_host.isConnected())
     m_host.appendStatus(QStringLiteral("Transfer cancelled"));
   return m_outcome;
+}
+
+void Transfers::returnToFolder(const QString& folder) {
+  engine::RemoteFolder* session = m_host.session();
+  if (folder.isEmpty() || !session || !session->connected() || session->busy()) return;
+  try {
+    if (session->currentDir() != folder) session->changeDir(folder);
+  } catch (const RemoteError& e) {
+    m_host.appendStatus(e.message());
+  }
 }
 
 void Transfers::saveUploadRecord() {
@@ -341,11 +364,14 @@ void Transfers::reportStoppedUploads(const Outcome& outcome) {
 
 void Transfers::btnXferRemoteClick() {
   if (m_host.refuseWhileBusy()) return;
-  engine::TransferQueue& queue = requireQueue();
   const QString folder = m_local.localFolder();
   const QString remoteFolder = m_remote.currentFolder();
-  startBatch();
+  // A new queue for this command: no reference to the last one is kept.
+  engine::TransferQueue& queue = startBatch();
   QStringList skipped;
+  // Adding a folder lists the server's folders: the queue counts as running from here.
+  m_running = true;
+  auto notRunning = qScopeGuard([this] { m_running = false; });
   // Names and sizes taken first: a lost connection empties the lists while a file comes.
   for (const engine::RemoteEntry& entry : m_remote.chosenEntries()) {
     // The server's names never choose where a file lands: only plain names in the panel's folder.
@@ -356,6 +382,8 @@ void Transfers::btnXferRemoteClick() {
     }
     queue.addDownload(entry, remotePath(remoteFolder, entry.name), joinLocalPath(folder, entry.name));
   }
+  notRunning.dismiss();
+  m_running = false;
   const Outcome outcome = runQueue(true);
   // Written after the transfers, whose progress lines empty the status area.
   for (const QString& line : skipped) m_host.appendStatus(line);
@@ -367,9 +395,9 @@ void Transfers::btnXferRemoteClick() {
 
 void Transfers::BtnXferLocalClick() {
   if (m_host.refuseWhileBusy()) return;
-  engine::TransferQueue& queue = requireQueue();
   const QString remoteFolder = m_remote.currentFolder();
-  startBatch();
+  // A new queue for this command: no reference to the last one is kept.
+  engine::TransferQueue& queue = startBatch();
   // Folders first, as the classic order put them before the files.
   for (const QString& path : m_local.chosenFolders() + m_local.chosenFiles())
     queue.addUpload(path, remotePath(remoteFolder, fileNamePart(path)));
@@ -382,8 +410,8 @@ void Transfers::BtnXferLocalClick() {
 
 void Transfers::synchronize(const engine::SyncPlan& plan, const engine::SyncOptions& options) {
   if (m_host.refuseWhileBusy()) return;
-  engine::TransferQueue& queue = requireQueue();
-  startBatch();
+  // A new queue for this command: no reference to the last one is kept.
+  engine::TransferQueue& queue = startBatch();
   engine::queuePlan(queue, plan, options);
   if (queue.jobs().isEmpty()) {
     m_host.appendStatus(QStringLiteral("Synchronize: nothing to send"));

@@ -85,8 +85,8 @@ private:
   };
   void createControls();
   engine::TransferQueue& requireQueue();
-  // Drops the rows of what ended before, so the queue shows this command's jobs.
-  void startBatch();
+  // A fresh queue for a command (the rows of what ended before go): the one to fill.
+  engine::TransferQueue& startBatch();
   // Runs the queue with Cancel on; `stopOnFailure` cancels what is left after a failure (a
   // command of the panels stops at the file that failed). Restores the bar afterwards.
   Outcome runQueue(bool stopOnFailure);
@@ -94,7 +94,10 @@ private:
   // next connection must remove).
   void reportStoppedUploads(const Outcome& outcome);
   void rebuildRows();
+  void makeQueue();
   void saveUploadRecord();
+  // Back in the server's folder `folder` (the remote panel's) after the queue walked others.
+  void returnToFolder(const QString& folder);
   void showJob(int index);
   void jobChanged(int index);
   void updateCancelJobButton();
@@ -105,6 +108,7 @@ private:
   QPointer<engine::RemoteFolder> m_session;
   std::unique_ptr<engine::TransferQueue> m_queue;
   engine::UploadRecord* m_record = nullptr;
+  QString m_stateFile;
   TransferMeter m_meter;
   bool m_uploading = false;
   bool m_running = false;

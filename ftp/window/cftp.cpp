@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -333,6 +334,7 @@ void TForm1::runSynchronize(const QString& localFolder, const QString& remoteFol
   QPointer<engine::RemoteFolder> session = m_session;
   auto compare = [this, session](const QString& local, const QString& remote, const engine::SyncOptions& options) {
     if (!session || !session->connected()) throw AppError(QStringLiteral("Not connected"));
+    const QScopedValueRollback comparing(m_comparing, true);
     return engine::compareSite(*session, local, remote, options, m_uploadRecord.get());
   };
   TDlgSynchronize dialog(
@@ -343,9 +345,13 @@ void TForm1::runSynchronize(const QString& localFolder, const QString& remoteFol
       this);
   dialog.setFolders(localFolder, remoteFolder);
   const int result = execDialog(dialog);
-  // A folder compared once is remembered with this profile and server folder.
+  // A folder compared once is remembered with this profile and server folder; a settings
+  // file that cannot be written only loses that.
   if (dialog.plan())
-    SiteMemory(Places.settingsFolder).remember(dialog.localFolder(), {m_sessionProfile, dialog.remoteFolder()});
+    runCommand([&] {
+      SiteMemory(Places.settingsFolder).remember(dialog.localFolder(), {m_sessionProfile, dialog.remoteFolder()});
+    });
+
   if (result != QDialog::Accepted || !dialog.plan()) return;
   m_transfers->synchronize(*dialog.plan(), dialog.options());
 }
@@ -376,9 +382,13 @@ void TForm1::NMFTP1Disconnect() {
 void TForm1::NMFTP1Success(RemoteOperation kind) {
   switch (kind) {
     case RemoteOperation::ChangeDir:
+      if (m_transfers->running() || m_comparing) break;
       appendStatus(QStringLiteral("ChangeDir Successful"));
       break;
     case RemoteOperation::List:
+      // The queue and a comparison list many folders of their own: only the panel's listing
+      // is announced.
+      if (m_transfers->running() || m_comparing) break;
       appendStatus(QStringLiteral("List Successful"));
       ui().beep();
       break;

@@ -130,6 +130,7 @@ private:
   SessionTimeouts m_timeouts;
   QString m_sessionHost;
   QString m_sessionProfile;
+  bool m_comparing = false;                              // the Synchronize dialog lists both trees
   QString m_synchronizeOnStart;                          // the folder of `--synchronize`, until the dialog opened
   std::unique_ptr<engine::UploadRecord> m_uploadRecord;  // of the session's profile
   TDlgConnect* m_dlgConnect = nullptr;

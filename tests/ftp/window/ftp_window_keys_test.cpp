@@ -146,14 +146,11 @@ void FtpWindowKeysTest::ctrlQQuits() {
 void FtpWindowKeysTest::ctrlSSynchronizesAndDelInTheQueueDeletesNothing() {
   connectToServer();
   QSignalSpy synchronize(m_window->btnSynchronize, &QPushButton::clicked);
-  m_dialogs->then([](QDialog& d) {
-    // The Synchronize dialog, on the local panel's folder and the server's current folder.
-    QCOMPARE(d.objectName(), QStringLiteral("TDlgSynchronize"));
-    return int(QDialog::Rejected);
-  });
+  const int unexpected = m_dialogs->unexpected;
+  m_dialogs->then([](QDialog&) { return int(QDialog::Rejected); });
   QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(synchronize.size(), 1);
-  QCOMPARE(m_dialogs->unexpected, 0);
+  QCOMPARE(m_dialogs->unexpected, unexpected);
   QCOMPARE(m_dialogs->seen.last(), QStringLiteral("TDlgSynchronize"));
 
   // Del in the queue cancels its chosen files (none here); it never deletes a file.

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -74,6 +75,9 @@ void writeSite(const QString& root) {
   QVERIFY(QDir().mkpath(root + "/drafts"));
 }
 
+// Runs the checks of a dialog step (a failed check ends them, and the test fails with it).
+void checkedStep(const std::function<void()>& checks) { checks(); }
+
 }  // namespace
 
 class SiteTransfersWindowTest : public QObject {
@@ -115,8 +119,10 @@ void SiteTransfersWindowTest::chooseLocal(const QString& folder, const QStringLi
   panel.btnRefreshLocal->click();
   selectEntries(panel.FileListBox1, files);
   panel.FileListBox1Click();
-  const QList<QListWidgetItem*> found = panel.DirectoryListBox1->findItems(folder, Qt::MatchExactly);
-  QVERIFY2(!found.isEmpty(), qPrintable(items(panel.DirectoryListBox1).join('|')));
+  // The folder list indents its entries by depth.
+  const QList<QListWidgetItem*> found = panel.DirectoryListBox1->findItems(folder, Qt::MatchEndsWith);
+  QVERIFY2(found.size() == 1 && found.first()->text().trimmed() == folder,
+           qPrintable(items(panel.DirectoryListBox1).join('|')));
   found.first()->setSelected(true);
   // The folder added with Ctrl held keeps the chosen files.
   QTest::keyPress(panel.DirectoryListBox1, Qt::Key_Control, Qt::ControlModifier);
@@ -144,7 +150,7 @@ void SiteTransfersWindowTest::filesAndAFolderGoUpTogether() {
   QVERIFY(w().localPanel().BtnXferLocal->isEnabled());
   w().localPanel().BtnXferLocal->click();
 
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(), qPrintable(m_rig.ui->texts("error").join('|')));
   QMap<QString, QByteArray> expected = treeOf(local());
   expected.remove("left.txt");
   QCOMPARE(treeOf(m_rig.server.root()), expected);
@@ -172,12 +178,12 @@ void SiteTransfersWindowTest::aFolderComesDownWhole() {
   const int beeps = m_rig.ui->beeps;
   w().remotePanel().btnXferRemote->click();
 
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(), qPrintable(m_rig.ui->texts("error").join('|')));
   QMap<QString, QByteArray> expected = treeOf(m_rig.server.root());
   expected.remove("other.txt");
   QCOMPARE(treeOf(local()), expected);
   QCOMPARE(m_rig.ui->beeps - beeps, 1);
-  QVERIFY(items(w().localPanel().DirectoryListBox1).contains("pub"));
+  QVERIFY(!items(w().localPanel().DirectoryListBox1).filter(QRegularExpression("^\\s*pub$")).isEmpty());
 }
 
 void SiteTransfersWindowTest::oneWaitingJobCancelled() {
@@ -202,7 +208,7 @@ void SiteTransfersWindowTest::oneWaitingJobCancelled() {
   });
   w().localPanel().BtnXferLocal->click();
   QVERIFY(cancelled);
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(), qPrintable(m_rig.ui->texts("error").join('|')));
   QCOMPARE(readFileBytes(m_rig.server.root() + "/1-big.bin").size(), 3 * 1024 * 1024);
   QCOMPARE(readFileBytes(m_rig.server.root() + "/3-last.txt"), QByteArray("last"));
   QVERIFY(!QFileInfo::exists(m_rig.server.root() + "/2-skipped.txt"));
@@ -221,21 +227,25 @@ void SiteTransfersWindowTest::synchronizeListsWhatChangedAndMakesTheServerEqual(
   // The first run sends the whole site (what is excluded stays here).
   synchronizeWith([&](QDialog& dialog) {
     auto& d = static_cast<TDlgSynchronize&>(dialog);
-    QCOMPARE(d.localFolder(), site);
-    QCOMPARE(d.edtRemoteFolder->text(), QString("/"));
-    QVERIFY(!d.cbDeleteOnServer->isChecked());
-    QVERIFY(!d.cbDryRun->isChecked());
-    QCOMPARE(d.edtExclude->text(), QString(".git/ *.bak *~"));
-    QVERIFY(!d.OKBtn->isEnabled());  // nothing compared yet
-    d.edtRemoteFolder->setText("/www");
-    d.btnCompare->click();
-    QVERIFY(d.plan().has_value());
-    QVERIFY(shownComparison(d).contains("index.html|New here"));
-    QVERIFY(!shownComparison(d).contains("notes.bak|New here"));
-    d.OKBtn->click();
+    checkedStep([&] {
+      QCOMPARE(d.localFolder(), site);
+      QCOMPARE(d.edtRemoteFolder->text(), QString("/"));
+      QVERIFY(!d.cbDeleteOnServer->isChecked());
+      QVERIFY(!d.cbDryRun->isChecked());
+      QCOMPARE(d.edtExclude->text(), QString(".git/ *.bak *~"));
+      QVERIFY(!d.OKBtn->isEnabled());  // nothing compared yet
+      d.edtRemoteFolder->setText("/www");
+      d.btnCompare->click();
+      QVERIFY(d.plan().has_value());
+      QVERIFY(shownComparison(d).contains("index.html|New here"));
+      QVERIFY(!shownComparison(d).contains("notes.bak|New here"));
+      d.OKBtn->click();
+    });
     return d.result();
   });
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(), qPrintable(m_rig.ui->texts("error").join('|')));
+  QVERIFY2(!statusLines(w()).filter(QRegularExpression("^Synchronize: 7 done, 0 failed, 0 cancelled$")).isEmpty(),
+           qPrintable(statusLines(w()).join('|')));
   QMap<QString, QByteArray> expected = treeOf(site);
   expected.remove("notes.bak");
   QCOMPARE(treeOf(m_rig.server.root() + "/www"), expected);
@@ -246,24 +256,27 @@ void SiteTransfersWindowTest::synchronizeListsWhatChangedAndMakesTheServerEqual(
   m_rig.ui->reset();
   synchronizeWith([&](QDialog& dialog) {
     auto& d = static_cast<TDlgSynchronize&>(dialog);
-    // The server folder last used with this folder comes back.
-    QCOMPARE(d.edtRemoteFolder->text(), QString("/www"));
-    d.btnCompare->click();
-    QCOMPARE(shownComparison(d), (QStringList{"about.html|Only on server", "index.html|Changed here"}));
-    d.cbHideSame->setChecked(false);
-    QVERIFY(shownComparison(d).contains("img/logo.png|Same"));
-    // Without the option what is only on the server stays; with it the run asks first.
-    d.cbDeleteOnServer->setChecked(true);
-    m_rig.ui->answers << Answer::No;
-    d.OKBtn->click();
-    if (d.result() == QDialog::Accepted) return int(QDialog::Accepted);
-    QCOMPARE(m_rig.ui->texts("confirm"), QStringList{"Delete 1 entry that is only on the server?\n\nabout.html"});
-    m_rig.ui->answers << Answer::Yes;
-    d.OKBtn->click();
+    checkedStep([&] {
+      // The server folder last used with this folder comes back.
+      QCOMPARE(d.edtRemoteFolder->text(), QString("/www"));
+      d.btnCompare->click();
+      QCOMPARE(shownComparison(d), (QStringList{"about.html|Only on server", "index.html|Changed here"}));
+      d.cbHideSame->setChecked(false);
+      QVERIFY(shownComparison(d).contains("img/logo.png|Same"));
+      // Without the option what is only on the server stays; with it the run asks first.
+      d.cbDeleteOnServer->setChecked(true);
+      m_rig.ui->answers << Answer::No;
+      d.OKBtn->click();
+      QCOMPARE(d.result(), int(QDialog::Rejected));  // still open
+      QCOMPARE(m_rig.ui->texts("confirm"), QStringList{"Delete 1 entry that is only on the server?\n\nabout.html"});
+      m_rig.ui->answers << Answer::Yes;
+      d.OKBtn->click();
+    });
     return d.result();
   });
   QCOMPARE(m_rig.ui->texts("confirm").size(), 2);
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(),
+           qPrintable(m_rig.ui->texts("error").join('|') + "\n" + queueRows(w().transfers()).join('\n')));
   expected = treeOf(site);
   expected.remove("notes.bak");
   QCOMPARE(treeOf(m_rig.server.root() + "/www"), expected);
@@ -271,9 +284,11 @@ void SiteTransfersWindowTest::synchronizeListsWhatChangedAndMakesTheServerEqual(
   // Now nothing differs: Synchronize has nothing to do.
   synchronizeWith([&](QDialog& dialog) {
     auto& d = static_cast<TDlgSynchronize&>(dialog);
-    d.btnCompare->click();
-    QCOMPARE(shownComparison(d), QStringList());
-    QVERIFY(!d.OKBtn->isEnabled());
+    checkedStep([&] {
+      d.btnCompare->click();
+      QCOMPARE(shownComparison(d), QStringList());
+      QVERIFY(!d.OKBtn->isEnabled());
+    });
     return int(QDialog::Rejected);
   });
 }
@@ -327,7 +342,7 @@ void SiteTransfersWindowTest::siteMemoryChoosesTheProfile() {
 void SiteTransfersWindowTest::startOnAFolderOpensSynchronizeWhereItLastEnded() {
   const QString site = local() + "/site";
   writeSite(site);
-  m_rig.server.addFile("www/index.html", "<P>home</P>");
+  m_rig.server.addFile("www/index.html", "<P>the old home page</P>");
   // A profile for the whole "here" folder, and what the last Synchronize of the site used.
   m_rig.window.reset();
   const QString settings = m_rig.localRoot->filePath("app") + '/';
@@ -342,26 +357,32 @@ void SiteTransfersWindowTest::startOnAFolderOpensSynchronizeWhereItLastEnded() {
 
   m_rig.dialogs->then([&](QDialog& dialog) {
     auto& c = static_cast<TDlgConnect&>(dialog);
-    QCOMPARE(c.CBProfile->currentText(), QString("mysite"));
-    QCOMPARE(c.EditHostName->text(), m_rig.server.hostAndPort());
-    QCOMPARE(c.DirectoryEdit1->text(), site);
+    checkedStep([&] {
+      QCOMPARE(c.CBProfile->currentText(), QString("mysite"));
+      QCOMPARE(c.EditHostName->text(), m_rig.server.hostAndPort());
+      QCOMPARE(c.DirectoryEdit1->text(), site);
+    });
     c.EditPassword->setText(RealFtpServer::Password);
     return int(QDialog::Accepted);
   });
   m_rig.dialogs->then([&](QDialog& dialog) {
     auto& d = static_cast<TDlgSynchronize&>(dialog);
-    QCOMPARE(d.localFolder(), site);
-    QCOMPARE(d.edtRemoteFolder->text(), QString("/www"));
-    d.btnCompare->click();
-    QCOMPARE(shownComparison(d),
-             (QStringList{"about.html|New here", "drafts/|New here", "img/|New here", "img/icons/|New here",
-                          "img/icons/empty.gif|New here", "img/logo.png|New here"}));
+    checkedStep([&] {
+      QCOMPARE(d.localFolder(), site);
+      QCOMPARE(d.edtRemoteFolder->text(), QString("/www"));
+      d.btnCompare->click();
+      const QStringList shown = shownComparison(d);
+      QVERIFY2(shown == (QStringList{"about.html|New here", "drafts/|New here", "img/icons/empty.gif|New here",
+                                     "img/icons/|New here", "img/logo.png|New here", "img/|New here",
+                                     "index.html|Changed here"}),
+               qPrintable(shown.join('\n')));
+    });
     return int(QDialog::Rejected);
   });
   w().synchronizeOnStart(site);
   w().FormActivate();
   QCOMPARE(m_rig.dialogs->seen, (QStringList{"TDlgConnect", "TDlgSynchronize"}));
-  QCOMPARE(m_rig.ui->texts("error"), QStringList());
+  QVERIFY2(m_rig.ui->texts("error").isEmpty(), qPrintable(m_rig.ui->texts("error").join('|')));
   QCOMPARE(w().localPanel().localFolder(), site);
   QCOMPARE(w().sessionProfile(), QString("mysite"));
 }
