@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstring>
 
@@ -22,6 +23,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.orvane.PelkosFtp")));
   TForm1 window;
   ui().setDialogParent(&window);
+  // `pelftp --synchronize FOLDER` (as the editor's "Publish site..." starts it).
+  const QStringList arguments = QCoreApplication::arguments();
+  const qsizetype synchronize = arguments.indexOf(QStringLiteral("--synchronize"));
+  if (synchronize > 0 && synchronize + 1 < arguments.size())
+    window.synchronizeOnStart(QFileInfo(arguments.at(synchronize + 1)).absoluteFilePath());
   new FtpWindowKeys(&window);
   onTerminationRequest([&window] { window.close(); });
   window.show();

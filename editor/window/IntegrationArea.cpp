@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -167,6 +169,7 @@ IntegrationArea::IntegrationArea(Workspace& workspace, const Controls& controls)
   mmiNetscapeLocate = addMenuItem(mmBrowse, "mmiNetscapeLocate", QStringLiteral("Set Netscape Location"));
 
   mmiFTP = addMenuItem(mmTools, "mmiFTP", QStringLiteral("FTP"));
+  mmiPublish = addMenuItem(mmTools, "mmiPublish", QStringLiteral("Publish site\u2026"));
   mmTools->addSeparator();
   mmiSpell = addMenuItem(mmTools, "mmiSpell", QStringLiteral("Spell Check"));
   mmTools->addSeparator();
@@ -185,6 +188,7 @@ IntegrationArea::IntegrationArea(Workspace& workspace, const Controls& controls)
   connectClick(mmiNetscape, &IntegrationArea::mmiNetscapeClick);
   connectClick(mmiNetscapeLocate, &IntegrationArea::mmiNetscapeLocateClick);
   connectClick(mmiFTP, &IntegrationArea::mmiFTPClick);
+  connectClick(mmiPublish, &IntegrationArea::mmiPublishClick);
   connectClick(mmiSpell, &IntegrationArea::mmiSpellClick);
   connectClick(mmiexplore, &IntegrationArea::mmiexploreClick);
   connectClick(mmiHelp1, &IntegrationArea::mmiHelp1Click);
@@ -302,13 +306,29 @@ void IntegrationArea::mmiLinkViewClick() {
 
 // ---------------------------------------------------------------- tools and help
 
-void IntegrationArea::mmiFTPClick() {
+QString IntegrationArea::ftpProgram() const {
 #ifdef Q_OS_WIN
-  const QString program = workspace().places().programFolder + QStringLiteral("pelftp.exe");
+  return workspace().places().programFolder + QStringLiteral("pelftp.exe");
 #else
-  const QString program = workspace().places().programFolder + QStringLiteral("pelftp");
+  return workspace().places().programFolder + QStringLiteral("pelftp");
 #endif
-  shell().startProgram(program, {});
+}
+
+void IntegrationArea::mmiFTPClick() { shell().startProgram(ftpProgram(), {}); }
+
+void IntegrationArea::mmiPublishClick() {
+  // What goes up is the saved files: a page never saved has no folder, one with changes
+  // would go up without them.
+  const QString fileName = workspace().activeFileName();
+  if (fileName.isEmpty() || activeMemo()->modifiedFlag()) {
+    ui().beep();
+    ui().showMessage(kSaveBeforeViewing);
+    return;
+  }
+  const QString folder = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+  QString error;
+  if (!shell().startProgram(ftpProgram(), {QStringLiteral("--synchronize"), folder}, &error))
+    ui().showError(QStringLiteral("Pelko's FTP could not be started: %1").arg(error));
 }
 
 void IntegrationArea::mmiexploreClick() {

@@ -48,6 +48,7 @@ public:
   QAction* mmiNetscape = nullptr;
   QAction* mmiNetscapeLocate = nullptr;
   QAction* mmiFTP = nullptr;
+  QAction* mmiPublish = nullptr;
   QAction* mmiSpell = nullptr;
   QAction* mmiexplore = nullptr;
   QAction* mmiHelp1 = nullptr;
@@ -67,6 +68,8 @@ public:
   void mmiQuickViewClick();
   void mmiLinkViewClick();
   void mmiFTPClick();
+  // Starts the FTP program on the active page's folder with its Synchronize dialog open.
+  void mmiPublishClick();
   void mmiexploreClick();
   void mmiSpellClick();
   void mmiHelp1Click();
@@ -77,6 +80,8 @@ private:
   void insertDroppedFile(const QString& file);
   // With unsaved changes in the active document: beeps, shows `message` and returns true.
   bool refuseUnsavedDocument(const QString& message);
+  // The FTP program beside the editor's own.
+  QString ftpProgram() const;
   Controls m_controls;
 };
 

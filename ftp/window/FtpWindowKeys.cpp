@@ -7,6 +7,7 @@
 
 #include "ftp/window/LocalPanel.h"
 #include "ftp/window/RemotePanel.h"
+#include "ftp/window/Transfers.h"
 #include "ftp/window/cftp.h"
 
 namespace pelftp {
@@ -24,8 +25,18 @@ FtpWindowKeys::FtpWindowKeys(TForm1* form) : QObject(form), m_form(form) {
   connect(key(QKeySequence(Qt::CTRL | Qt::Key_Q)), &QShortcut::activated, form->btnQuit, &QPushButton::click);
   connect(key(QKeySequence(Qt::Key_F5)), &QShortcut::activated, this,
           [this] { clickOnFocusedSide(remote().BtnRefreshRemote, local().btnRefreshLocal); });
-  connect(key(QKeySequence(Qt::Key_Delete)), &QShortcut::activated, this,
-          [this] { clickOnFocusedSide(remote().btnDeleteRemote, local().BtnDeleteLocal); });
+  connect(key(QKeySequence(Qt::Key_Delete)), &QShortcut::activated, this, [this] {
+    // In the queue Del cancels the chosen files; elsewhere it deletes on the side in focus.
+    QPushButton* cancelJob = m_form->transfers().btnCancelJob;
+    if (QApplication::focusWidget() == m_form->transfers().lvQueue) {
+      if (cancelJob->isEnabled()) cancelJob->click();
+      return;
+    }
+    clickOnFocusedSide(remote().btnDeleteRemote, local().BtnDeleteLocal);
+  });
+  connect(key(QKeySequence(Qt::CTRL | Qt::Key_S)), &QShortcut::activated, this, [this] {
+    if (m_form->btnSynchronize->isEnabled()) m_form->btnSynchronize->click();
+  });
   connect(key(QKeySequence(Qt::Key_F2)), &QShortcut::activated, this,
           [this] { clickOnFocusedSide(remote().btnRenameRemote, local().BtnRenameLocal); });
   // The local folder list opens its folder on Enter by itself.

@@ -1,7 +1,8 @@
 #pragma once
 // The keys people expect in a file transfer window: Ctrl+Q quits, F5 refreshes, Del
-// deletes and F2 renames on the side that has the focus, Enter opens the remote folder
-// chosen; and the title names the server while connected ("Pelko's FTP - ftp.example.org").
+// deletes and F2 renames on the side that has the focus (in the queue Del cancels the chosen
+// files), Ctrl+S synchronizes, Enter opens the remote folder chosen; and the title names the server while connected
+// ("Pelko's FTP - ftp.example.org").
 #include <QObject>
 
 class QPushButton;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,9 @@ const char* const kLocalFilter =
     "All files (*.*)|*.*|HTML Files (*.html;*.htm)|*.html;*.htm|Graphics Files|*.jpg;*.gif;*.png";
 // The standard input box takes at most this many characters.
 constexpr int kMaxInputLength = 255;
+
+// Whether a click adds to the choice (Ctrl or Shift held): the other list's choice stays.
+bool addsToChoice() { return QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier); }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -144,8 +148,21 @@ void LocalPanel::createControls() {
 }
 
 int LocalPanel::chosenLocalFolderEntry() const {
-  const QList<QListWidgetItem*> chosen = DirectoryListBox1->selectedItems();
-  return chosen.isEmpty() ? -1 : DirectoryListBox1->row(chosen.first());
+  // The first chosen in list order, whatever order they were chosen in.
+  for (int i = 0; i < DirectoryListBox1->count(); ++i)
+    if (DirectoryListBox1->item(i)->isSelected()) return i;
+  return -1;
+}
+
+QStringList LocalPanel::chosenFolders() const {
+  QStringList folders;
+  for (int i = DirectoryListBox1->pathEntryCount(); i < DirectoryListBox1->count(); ++i)
+    if (DirectoryListBox1->item(i)->isSelected()) folders << DirectoryListBox1->pathOfItem(i);
+  return folders;
+}
+
+void LocalPanel::updateUploadButton() {
+  BtnXferLocal->setEnabled(m_host.isConnected() && !(chosenFiles().isEmpty() && chosenFolders().isEmpty()));
 }
 
 QString LocalPanel::localFolder() const { return DirectoryListBox1->directory(); }
@@ -164,13 +181,22 @@ void LocalPanel::openLocalFolder(const QString& folder) {
 }
 
 void LocalPanel::DirectoryListBox1Click() {
-  rereadLocalFiles();
-  BtnXferLocal->setEnabled(false);
+  // A plain click chooses folders only; with Ctrl or Shift the chosen files stay, so folders
+  // and files go up together.
+  if (!addsToChoice()) rereadLocalFiles();
+  updateUploadButton();
 }
 
 void LocalPanel::FileListBox1Click() {
-  DirectoryListBox1->clearSelection();
-  BtnXferLocal->setEnabled(m_host.isConnected() && !FileListBox1->selectedItems().isEmpty());
+  if (addsToChoice()) {
+    // Sub-folders chosen before stay; the entries down to the panel's folder do not, so the
+    // folder rules of Delete and Rename never take the panel's own folder by surprise.
+    for (int i = 0; i < DirectoryListBox1->pathEntryCount() && i < DirectoryListBox1->count(); ++i)
+      DirectoryListBox1->item(i)->setSelected(false);
+  } else {
+    DirectoryListBox1->clearSelection();
+  }
+  updateUploadButton();
 }
 
 void LocalPanel::DriveComboBox1Click() {

@@ -51,6 +51,10 @@ public:
   QString localFolder() const;
   // The chosen files' full paths, in list order.
   QStringList chosenFiles() const;
+  // The chosen sub-folders' full paths, in list order: what an upload sends whole. The
+  // entries from the root down to the panel's own folder are never among them (the panel's
+  // folder is chosen by itself whenever it is opened).
+  QStringList chosenFolders() const;
   // Re-reads the local file list with no file chosen.
   void rereadLocalFiles();
   // Opens `folder` (connect step 4); empty leaves the panel as it is.
@@ -58,6 +62,8 @@ public:
 
 private:
   void createControls();
+  // "---->" on while connected with a file or a sub-folder chosen.
+  void updateUploadButton();
   PanelHost& m_host;
 };
 

@@ -1,6 +1,7 @@
 #include "ftp/window/RemotePanel.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +47,18 @@ QStringList chosenNames(const QListWidget* list) {
   return names;
 }
 
-// The one chosen remote folder ("" when none).
+// The remote folder a command on one folder works on ("" when none): the entry last clicked
+// when it is chosen, else the first chosen.
 QString chosenFolder(const QListWidget* list) {
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  if (list->currentItem() && list->currentItem()->isSelected()) return nameOfItem(list->currentItem());
+  const QList<QListWidgetItem*> chosen = chosenItems(list);
   return chosen.isEmpty() ? QString() : nameOfItem(chosen.first());
 }
+
+// Whether a click adds to the choice (Ctrl or Shift held): the other list's choice stays.
+bool addsToChoice() { return QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier); }
+
+const QString kParentEntry = QStringLiteral("..");
 
 // The remote lists keep themselves sorted, names compared without regard to case as the
 // classic sorted list box did; equal names keep their arrival order. One sort and one
@@ -124,7 +132,7 @@ void RemotePanel::createControls() {
   EditCurrentDir->setReadOnly(true);
   LbDirRemote = new QListWidget;
   LbDirRemote->setObjectName(QStringLiteral("LbDirRemote"));
-  LbDirRemote->setSelectionMode(QAbstractItemView::SingleSelection);
+  LbDirRemote->setSelectionMode(QAbstractItemView::ExtendedSelection);
   LbFileRemote = new QListWidget;
   LbFileRemote->setObjectName(QStringLiteral("LbFileRemote"));
   LbFileRemote->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -154,6 +162,27 @@ void RemotePanel::clearListing() {
   EditCurrentDir->clear();
   LbDirRemote->clear();
   LbFileRemote->clear();
+}
+
+QList<engine::RemoteEntry> RemotePanel::chosenEntries() const {
+  QList<RemoteEntry> chosen;
+  for (const QListWidgetItem* item : chosenItems(LbDirRemote)) {
+    if (item->text() == kParentEntry) continue;
+    RemoteEntry entry;
+    entry.name = nameOfItem(item);
+    entry.kind = RemoteKind::Folder;
+    chosen << entry;
+  }
+  for (const QListWidgetItem* item : chosenItems(LbFileRemote)) {
+    RemoteEntry entry;
+    entry.name = nameOfItem(item);
+    entry.size = item->data(kListedSizeRole).toLongLong();
+    // A link in the file list leads to a file: it comes down as one.
+    const auto kind = RemoteKind(item->data(kListedKindRole).toInt());
+    entry.kind = kind == RemoteKind::Link ? RemoteKind::File : kind;
+    chosen << entry;
+  }
+  return chosen;
 }
 
 QList<ChosenRemoteFile> RemotePanel::chosenFiles() const {
@@ -188,6 +217,7 @@ void RemotePanel::readRemoteFolder() {
     item->setToolTip(sizeAndDate(entry));
     // A link's listed size is that of the link, not of the file it leads to.
     item->setData(kListedSizeRole, entry.kind == RemoteKind::Link ? qint64(-1) : entry.size);
+    item->setData(kListedKindRole, int(entry.kind));
     files << item;
     if (engine::isTemporaryUploadName(entry.name))
       m_host.appendStatus(
@@ -214,15 +244,26 @@ void RemotePanel::BtnChDirRemoteClick() {
 void RemotePanel::LbDirRemoteDblClick() { BtnChDirRemoteClick(); }
 
 void RemotePanel::LbDirRemoteClick() {
-  LbFileRemote->clearSelection();
-  btnXferRemote->setEnabled(false);
+  // A plain click chooses folders only; with Ctrl or Shift the chosen files stay, so folders
+  // and files go down together.
+  if (!addsToChoice()) LbFileRemote->clearSelection();
+  updateDownloadButton();
+}
+
+void RemotePanel::updateDownloadButton() {
+  // ".." is no folder to download; a click that leaves nothing chosen leaves nothing to do.
+  btnXferRemote->setEnabled(m_host.isConnected() && !chosenEntries().isEmpty());
 }
 
 void RemotePanel::LbFileRemoteClick() {
-  LbDirRemote->clearSelection();
+  if (addsToChoice()) {
+    // Folders chosen before stay, but never "..".
+    for (QListWidgetItem* item : LbDirRemote->findItems(kParentEntry, Qt::MatchExactly)) item->setSelected(false);
+  } else {
+    LbDirRemote->clearSelection();
+  }
   const QList<QListWidgetItem*> chosen = LbFileRemote->selectedItems();
-  // A click that leaves nothing chosen (Ctrl+click on the last one) leaves nothing to download.
-  btnXferRemote->setEnabled(m_host.isConnected() && !chosen.isEmpty());
+  updateDownloadButton();
   // The lists hold names only: the size and date of one chosen file show in the status area.
   if (chosen.size() == 1 && !chosen.first()->toolTip().isEmpty())
     m_host.appendStatus(QStringLiteral("\"%1\": %2").arg(chosen.first()->text(), chosen.first()->toolTip()));
@@ -242,18 +283,23 @@ void RemotePanel::btnMakeDirRemoteClick() {
 
 void RemotePanel::btnDeleteRemoteClick() {
   if (m_host.refuseWhileBusy()) return;
-  const QString folder = chosenFolder(LbDirRemote);
-  if (!folder.isEmpty()) {
-    if (ui().askYesNo(deleteDirectoryQuestion(folder)) != Answer::Yes) return;
-    try {
-      session().removeDirectory(folder);
-    } catch (const engine::RemoteCancelled&) {
-      throw;
-    } catch (const engine::RemoteError&) {
-      ui().showWarning(QStringLiteral("Cannot remove directory"));
-      return;
+  const QStringList folders = chosenNames(LbDirRemote);
+  if (!folders.isEmpty()) {
+    // Each chosen folder asked for in list order; the list is read again only when one went.
+    bool removed = false;
+    for (const QString& folder : folders) {
+      if (ui().askYesNo(deleteDirectoryQuestion(folder)) != Answer::Yes) continue;
+      try {
+        session().removeDirectory(folder);
+        removed = true;
+      } catch (const engine::RemoteCancelled&) {
+        throw;
+      } catch (const engine::RemoteError&) {
+        if (!m_host.isConnected()) throw;
+        ui().showWarning(QStringLiteral("Cannot remove directory"));
+      }
     }
-    readRemoteFolder();
+    if (removed) readRemoteFolder();
     return;
   }
   const QStringList files = chosenNames(LbFileRemote);

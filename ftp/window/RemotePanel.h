@@ -6,20 +6,20 @@
 #include <QString>
 #include <QWidget>
 
+#include "ftp/engine/RemoteFolder.h"
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace pelftp {
 
-namespace engine {
-class RemoteFolder;
-}  // namespace engine
-
 class PanelHost;
 
 // Where a remote file's entry keeps the size the listing showed (-1: none).
 inline constexpr int kListedSizeRole = Qt::UserRole + 1;
+// And its kind (a RemoteKind).
+inline constexpr int kListedKindRole = Qt::UserRole + 2;
 
 // A chosen remote file: the server's own name and the size its listing showed (-1: none).
 struct ChosenRemoteFile {
@@ -59,11 +59,16 @@ public:
   void clearListing();
   // The chosen files in list order.
   QList<ChosenRemoteFile> chosenFiles() const;
+  // The chosen folders (never "..") and then the chosen files, each in list order, as the
+  // listing gave them: what a download takes.
+  QList<engine::RemoteEntry> chosenEntries() const;
   // The server's own name of the folder last listed.
   QString currentFolder() const { return m_remoteFolder; }
 
 private:
   void createControls();
+  // "<----" on while connected with anything to download chosen.
+  void updateDownloadButton();
   // The session to work on; "Not connected" when there is none.
   engine::RemoteFolder& session() const;
 

@@ -6,17 +6,22 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <utility>
 
 #include "ftp/engine/RemoteStepDeclined.h"
 #include "ftp/window/LocalPanel.h"
 #include "ftp/window/RemotePanel.h"
 #include "ftp/window/RemoteSessionFactory.h"
+#include "ftp/window/SiteMemory.h"
 #include "ftp/window/Transfers.h"
 #include "ftp/window/cabout.h"
 #include "ftp/window/cdlgConnect.h"
+#include "ftp/window/cdlgSynchronize.h"
 #include "platform/DialogParts.h"
 #include "platform/DialogRunner.h"
 #include "platform/PathParts.h"
@@ -27,6 +32,16 @@ namespace pelftp {
 
 using namespace ::platform;
 using engine::RemoteOperation;
+
+namespace {
+
+// One record of what was uploaded per profile, in the settings folder.
+QString uploadRecordFile(const QString& settingsFolder, const QString& profile) {
+  return settingsFolder + QStringLiteral("uploads-") + QString::fromLatin1(profile.toUtf8().toPercentEncoding()) +
+         QStringLiteral(".rec");
+}
+
+}  // namespace
 
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QWidget(parent) {
   Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
@@ -66,6 +81,10 @@ void TForm1::createControls() {
   btnQuit = named<QPushButton>(bar, "btnQuit", QStringLiteral("&Quit"));
   for (QPushButton* b : {BtnConnect, BtnDisconnect, btnHelp, btnAbout, btnQuit}) barRow->addWidget(b);
   barRow->addStretch();
+  btnSynchronize = named<QPushButton>(bar, "btnSynchronize", QStringLiteral("S&ynchronize\u2026"));
+  btnSynchronize->setToolTip(
+      QStringLiteral("Compare a local folder with a server folder and send what changed (Ctrl+S)"));
+  barRow->addWidget(btnSynchronize);
 
   m_local = new LocalPanel(*this, this);
   m_remote = new RemotePanel(*this, this);
@@ -86,8 +105,8 @@ void TForm1::createControls() {
   outer->setSpacing(0);
   outer->addWidget(bar);
   outer->addLayout(panels, 1);
-  outer->addWidget(Memo1);
   outer->addWidget(m_transfers);
+  outer->addWidget(Memo1);
   // Fixed border: the classic size, or larger when the fonts need it.
   const QSize wanted = sizeHint().expandedTo(QSize(452, 394));
   setFixedSize(wanted);
@@ -97,6 +116,7 @@ void TForm1::createControls() {
   connectClick(*this, btnHelp, this, &TForm1::btnHelpClick);
   connectClick(*this, btnAbout, this, &TForm1::btnAboutClick);
   connectClick(*this, btnQuit, this, &TForm1::btnQuitClick);
+  connectClick(*this, btnSynchronize, this, &TForm1::btnSynchronizeClick);
 }
 
 // ---------------------------------------------------------------- what the panels see
@@ -108,6 +128,7 @@ void TForm1::clearStatus() { Memo1->clear(); }
 void TForm1::setConnectedState(bool connected) {
   BtnConnect->setEnabled(!connected);
   BtnDisconnect->setEnabled(connected);
+  btnSynchronize->setEnabled(connected);
   m_remote->setConnectedState(connected);
   m_local->BtnXferLocal->setEnabled(false);
 }
@@ -115,7 +136,8 @@ void TForm1::setConnectedState(bool connected) {
 bool TForm1::isConnected() const { return m_session && m_session->connected(); }
 
 bool TForm1::refuseWhileBusy() {
-  if (!m_session || !m_session->busy()) return false;
+  // Between two files of the queue the session waits for nothing, yet the queue still runs.
+  if (!m_transfers->running() && (!m_session || !m_session->busy())) return false;
   appendStatus(QStringLiteral("Busy: wait for the current command to finish"));
   return true;
 }
@@ -151,7 +173,27 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormActivate() {
   if (!m_dlgConnect) m_dlgConnect = new TDlgConnect(Places.settingsFolder, this);
+  const QString folder = std::exchange(m_synchronizeOnStart, QString());
+  if (folder.isEmpty()) return runConnectSteps();
+  offerProfileFor(folder);
   runConnectSteps();
+  if (!isConnected()) return;
+  const std::optional<SiteChoice> last = SiteMemory(Places.settingsFolder).remembered(folder);
+  // The server folder last used with this folder, when it was with this profile.
+  const bool sameProfile = last && last->profile == m_sessionProfile && !last->remoteFolder.isEmpty();
+  runSynchronize(folder, sameProfile ? last->remoteFolder : m_remote->currentFolder());
+}
+
+void TForm1::synchronizeOnStart(const QString& localFolder) { m_synchronizeOnStart = localFolder; }
+
+void TForm1::offerProfileFor(const QString& localFolder) {
+  const std::optional<SiteChoice> choice = SiteMemory(Places.settingsFolder).choiceFor(localFolder);
+  if (choice) {
+    m_dlgConnect->CBProfile->setCurrentText(choice->profile);
+    m_dlgConnect->CBProfileClick();
+  }
+  // The panel opens on the folder itself, which may lie below the profile's.
+  m_dlgConnect->DirectoryEdit1->setText(localFolder);
 }
 
 void TForm1::BtnConnectClick() {
@@ -167,6 +209,7 @@ void TForm1::runConnectSteps() {
   }
   Memo1->clear();
   ConnectionProfile profile = m_dlgConnect->profile();
+  m_sessionProfile = m_dlgConnect->CBProfile->currentText();
   profile.timeouts = m_timeouts;
   openSession(profile);
   m_local->openLocalFolder(profile.localFolder);
@@ -207,6 +250,14 @@ void TForm1::openSession(const ConnectionProfile& profile) {
   m_session = made.release();
   m_sessionHost = profile.hostAndPort();
   m_transfers->setSessionHost(m_sessionHost);
+  // What this profile uploaded, and the parts of its stopped transfers, kept as `pelftp
+  // publish` keeps them, so the window and the command line continue each other's work.
+  m_uploadRecord =
+      std::make_unique<engine::UploadRecord>(engine::UploadRecord::fileFor(Places.settingsFolder, m_sessionProfile));
+  m_uploadRecord->load();
+  m_transfers->setSession(m_session,
+                          engine::profileStateFile(Places.settingsFolder, m_sessionProfile, QStringLiteral("queue")),
+                          m_uploadRecord.get());
   wireSession();
   emit sessionCreated(m_session);
 }
@@ -222,7 +273,6 @@ void TForm1::wireSession() {
       NMFTP1PacketSent(done, total);
     else
       NMFTP1PacketRecvd(done, total);
-    m_transfers->showTransferProgress(done, total);
   });
 }
 
@@ -271,6 +321,41 @@ void TForm1::btnHelpClick() {
 
 void TForm1::btnAboutClick() { execDialog(*m_aboutBox); }
 
+void TForm1::btnSynchronizeClick() {
+  if (refuseWhileBusy()) return;
+  if (!isConnected()) throw AppError(QStringLiteral("Not connected"));
+  const QString local = m_local->localFolder();
+  const std::optional<SiteChoice> last = SiteMemory(Places.settingsFolder).remembered(local);
+  const bool sameProfile = last && last->profile == m_sessionProfile && !last->remoteFolder.isEmpty();
+  runSynchronize(local, sameProfile ? last->remoteFolder : m_remote->currentFolder());
+}
+
+void TForm1::runSynchronize(const QString& localFolder, const QString& remoteFolder) {
+  QPointer<engine::RemoteFolder> session = m_session;
+  auto compare = [this, session](const QString& local, const QString& remote, const engine::SyncOptions& options) {
+    if (!session || !session->connected()) throw AppError(QStringLiteral("Not connected"));
+    const QScopedValueRollback comparing(m_comparing, true);
+    return engine::compareSite(*session, local, remote, options, m_uploadRecord.get());
+  };
+  TDlgSynchronize dialog(
+      compare,
+      [session] {
+        if (session) session->cancel();
+      },
+      this);
+  dialog.setFolders(localFolder, remoteFolder);
+  const int result = execDialog(dialog);
+  // A folder compared once is remembered with this profile and server folder; a settings
+  // file that cannot be written only loses that.
+  if (dialog.plan())
+    runCommand([&] {
+      SiteMemory(Places.settingsFolder).remember(dialog.localFolder(), {m_sessionProfile, dialog.remoteFolder()});
+    });
+
+  if (result != QDialog::Accepted || !dialog.plan()) return;
+  m_transfers->synchronize(*dialog.plan(), dialog.options());
+}
+
 // ---------------------------------------------------------------- engine events
 
 void TForm1::NMFTP1Status(const QString& text) { appendStatus(text); }
@@ -297,9 +382,13 @@ void TForm1::NMFTP1Disconnect() {
 void TForm1::NMFTP1Success(RemoteOperation kind) {
   switch (kind) {
     case RemoteOperation::ChangeDir:
+      if (m_transfers->running() || m_comparing) break;
       appendStatus(QStringLiteral("ChangeDir Successful"));
       break;
     case RemoteOperation::List:
+      // The queue and a comparison list many folders of their own: only the panel's listing
+      // is announced.
+      if (m_transfers->running() || m_comparing) break;
       appendStatus(QStringLiteral("List Successful"));
       ui().beep();
       break;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ftp/engine/RemoteFolder.h"
+#include "ftp/engine/SiteTransfers.h"
 #include "ftp/window/ConnectionProfile.h"
 #include "ftp/window/LocalPanel.h"
 #include "ftp/window/PanelHost.h"
@@ -44,6 +45,8 @@ public:
   QPushButton* btnHelp = nullptr;
   QPushButton* btnAbout = nullptr;
   QPushButton* btnQuit = nullptr;
+  // Compares a local folder with a server folder and sends what changed (also Ctrl+S).
+  QPushButton* btnSynchronize = nullptr;
   // ---- status area
   QPlainTextEdit* Memo1 = nullptr;
 
@@ -81,6 +84,14 @@ public:
   void btnQuitClick();
   void btnHelpClick();
   void btnAboutClick();
+  void btnSynchronizeClick();
+
+  // Started as `pelftp --synchronize FOLDER`: the Connect dialog offers the profile last used
+  // with the folder (or the one whose local folder holds it), and once connected the
+  // Synchronize dialog opens on the folder and the server folder last used with it.
+  void synchronizeOnStart(const QString& localFolder);
+  // The profile name of the session of the moment (the Connect dialog's, when it connected).
+  QString sessionProfile() const { return m_sessionProfile; }
 
   // ---- session events
   void NMFTP1Status(const QString& text);
@@ -106,6 +117,11 @@ private:
   // Makes the session for `profile` in place of the last one and wires its events.
   void openSession(const ConnectionProfile& profile);
   void wireSession();
+  // The Synchronize dialog on `localFolder` and `remoteFolder` (the server's bytes), then
+  // the run it confirms.
+  void runSynchronize(const QString& localFolder, const QString& remoteFolder);
+  // Prepares the Connect dialog for the folder given at start.
+  void offerProfileFor(const QString& localFolder);
 
   LocalPanel* m_local = nullptr;
   RemotePanel* m_remote = nullptr;
@@ -113,6 +129,10 @@ private:
   QPointer<engine::RemoteFolder> m_session;
   SessionTimeouts m_timeouts;
   QString m_sessionHost;
+  QString m_sessionProfile;
+  bool m_comparing = false;                              // the Synchronize dialog lists both trees
+  QString m_synchronizeOnStart;                          // the folder of `--synchronize`, until the dialog opened
+  std::unique_ptr<engine::UploadRecord> m_uploadRecord;  // of the session's profile
   TDlgConnect* m_dlgConnect = nullptr;
   TAboutBox* m_aboutBox = nullptr;
   QPointer<QWidget> m_helpWindow;

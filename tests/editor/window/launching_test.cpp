@@ -99,7 +99,7 @@ private slots:
                           "Internet Explorer", "-", "Netscape", "Set Netscape Location"}));
     QStringList tools = menuTexts(form->mmTools);
     tools = tools.mid(tools.indexOf("FTP"));
-    QStringList expected{"FTP", "-", "Spell Check", "-", "Launch Explorer", "-"};
+    QStringList expected{"FTP", "Publish site\u2026", "-", "Spell Check", "-", "Launch Explorer", "-"};
     if (form->editCommands().mmiHighlighter) expected << "Highlighter";
     expected << "-"
              << "Check HTML as You &Type"
@@ -414,6 +414,39 @@ private slots:
     QVERIFY(fakeUi->shown.isEmpty());
     action("mmiexplore")->trigger();
     QCOMPARE(fakeUi->texts("error"), QStringList{"Explorer failed to execute!"});
+  }
+
+  void publishSiteStartsTheFtpProgramOnThePagesFolder_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("started");  // "" when it refuses with the save message
+    QTest::newRow("saved page") << "/web/my site/index.html" << false << "pelftp|--synchronize|/web/my site";
+    QTest::newRow("page in a sub-folder")
+        << "/web/site/news/2026.html" << false << "pelftp|--synchronize|/web/site/news";
+    QTest::newRow("unsaved changes") << "/web/site/index.html" << true << "";
+    QTest::newRow("never saved") << "" << false << "";
+  }
+  void publishSiteStartsTheFtpProgramOnThePagesFolder() {
+    QFETCH(QString, page);
+    QFETCH(bool, modified);
+    QFETCH(QString, started);
+    setDocument(page, modified);
+    const int beeps = fakeUi->beeps;
+    action("mmiPublish")->trigger();
+    if (started.isEmpty()) {
+      QVERIFY(nothingStarted());
+      QCOMPARE(fakeUi->texts("message"), QStringList{"You must save changes before viewing."});
+      QCOMPARE(fakeUi->beeps, beeps + 1);
+    } else {
+      QCOMPARE(fakeShell->startedPrograms, QStringList{form->AppPath + started});
+      QVERIFY(fakeUi->shown.isEmpty());
+    }
+  }
+  void publishSiteReportsAProgramThatCannotStart() {
+    setDocument("/web/site/index.html", false);
+    fakeShell->succeed = false;
+    action("mmiPublish")->trigger();
+    QCOMPARE(fakeUi->texts("error"), QStringList{"Pelko's FTP could not be started: No such file or directory"});
   }
 
   void spellCheckSelectsAndSendsTheKeys_data() {

@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 #include "ftp/window/FtpWindowKeys.h"
+#include "ftp/window/Transfers.h"
 #include "ftp/window/cdlgConnect.h"
 #include "ftp/window/cftp.h"
 #include "platform/FileSystemControls.h"
@@ -31,6 +33,7 @@ private slots:
   void keysActOnTheFocusedSide();
   void enterOpensTheChosenRemoteFolder();
   void ctrlQQuits();
+  void ctrlSSynchronizesAndDelInTheQueueDeletesNothing();
 
 private:
   void connectToServer();
@@ -138,6 +141,27 @@ void FtpWindowKeysTest::ctrlQQuits() {
   QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
   QCOMPARE(quit.size(), 1);
   QTRY_VERIFY(!m_window->isVisible());
+}
+
+void FtpWindowKeysTest::ctrlSSynchronizesAndDelInTheQueueDeletesNothing() {
+  connectToServer();
+  QSignalSpy synchronize(m_window->btnSynchronize, &QPushButton::clicked);
+  const int unexpected = m_dialogs->unexpected;
+  m_dialogs->then([](QDialog&) { return int(QDialog::Rejected); });
+  QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(synchronize.size(), 1);
+  QCOMPARE(m_dialogs->unexpected, unexpected);
+  QCOMPARE(m_dialogs->seen.last(), QStringLiteral("TDlgSynchronize"));
+
+  // Del in the queue cancels its chosen files (none here); it never deletes a file.
+  QTreeWidget* queue = m_window->transfers().lvQueue;
+  queue->setFocus();
+  QTRY_VERIFY(queue->hasFocus());
+  QSignalSpy deleteLocal(m_window->localPanel().BtnDeleteLocal, &QPushButton::clicked);
+  QSignalSpy deleteRemote(m_window->remotePanel().btnDeleteRemote, &QPushButton::clicked);
+  QTest::keyClick(queue, Qt::Key_Delete);
+  QCOMPARE(deleteLocal.size() + deleteRemote.size(), 0);
+  QCOMPARE(m_ui->texts("confirm"), QStringList());
 }
 
 QTEST_MAIN(FtpWindowKeysTest)

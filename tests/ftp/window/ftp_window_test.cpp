@@ -143,7 +143,8 @@ void FtpWindowTest::layoutAndStartState() {
   }
   QCOMPARE(w.remotePanel().BtnChDirRemote->toolTip(), QStringLiteral("Change Remote Directory"));
   QVERIFY(w.remotePanel().EditCurrentDir->isReadOnly());
-  QCOMPARE(w.remotePanel().LbDirRemote->selectionMode(), QAbstractItemView::SingleSelection);
+  // Several folders can be chosen to download them together.
+  QCOMPARE(w.remotePanel().LbDirRemote->selectionMode(), QAbstractItemView::ExtendedSelection);
   QCOMPARE(w.remotePanel().LbFileRemote->selectionMode(), QAbstractItemView::ExtendedSelection);
   QVERIFY(w.Memo1->isReadOnly());
   for (const char* name : {"DriveComboBox1", "DirectoryListBox1", "FilterComboBox1", "FileListBox1", "EditCurrentDir",

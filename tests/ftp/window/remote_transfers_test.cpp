@@ -132,8 +132,10 @@ void RemoteTransfersTest::downloadThreeFilesInListOrder() {
 
   QCOMPARE(m_rig.ui->texts("error"), QStringList());
   // SIZE gives the total (the server's RETR reply holds none) and tells a short file.
-  QCOMPARE(sentCommands(), (QStringList{"TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt",
-                                        "PORT", "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt"}));
+  // The queue makes sure of the server's folder first, and the panel's folder is checked after.
+  QCOMPARE(sentCommands(),
+           (QStringList{"CWD /", "TYPE I", "SIZE one.txt", "PORT", "RETR one.txt", "TYPE I", "SIZE three.txt", "PORT",
+                        "RETR three.txt", "TYPE I", "SIZE two.txt", "PORT", "RETR two.txt", "PWD"}));
   QCOMPARE(readFileBytes(local() + "/one.txt"), QByteArray("first"));
   QCOMPARE(readFileBytes(local() + "/two.txt"), QByteArray(300000, 'x'));  // overwritten without asking
   QCOMPARE(readFileBytes(local() + "/three.txt"), QByteArray("third"));
@@ -161,8 +163,12 @@ void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
   QCOMPARE(readFileBytes(m_rig.server.root() + "/bytes.bin"), bytes);
   QCOMPARE(readFileBytes(m_rig.server.root() + "/a.txt"), QByteArray("a"));
   const QStringList commands = sentCommands();
-  QCOMPARE(commands.mid(0, 6), (QStringList{"TYPE I", "PORT", "STOR a.txt", "TYPE I", "PORT", "STOR bytes.bin"}));
-  QCOMPARE(commands.mid(6), (QStringList{"PWD", "PORT", "LIST"}));  // the remote list read again
+  // The queue gives the real name only to a complete file.
+  QCOMPARE(
+      commands.mid(0, 11),
+      (QStringList{"CWD /", "TYPE I", "PORT", "STOR .a.txt.pelftp-part", "RNFR .a.txt.pelftp-part", "RNTO a.txt",
+                   "TYPE I", "PORT", "STOR .bytes.bin.pelftp-part", "RNFR .bytes.bin.pelftp-part", "RNTO bytes.bin"}));
+  QCOMPARE(commands.mid(11), (QStringList{"PWD", "PWD", "PORT", "LIST"}));  // the remote list read again
   QCOMPARE(items(w().remotePanel().LbFileRemote), (QStringList{"a.txt", "bytes.bin"}));
   const QStringList& lines = m_transcript;
   QVERIFY2(lines.contains("Uploading \"bytes.bin\""), qPrintable(lines.join('|')));
@@ -185,15 +191,19 @@ void RemoteTransfersTest::remoteSelectionRulesAndDisconnect() {
   QVERIFY(writeFileBytes(local() + "/l.txt", "l"));
   connectTo(m_rig.server.hostAndPort());
   w().localPanel().btnRefreshLocal->click();
-  // A folder, then a file: only the file stays chosen and "<----" comes on.
+  // A folder, then a file: only the file stays chosen. A folder comes down whole, so "<----"
+  // is on for either.
   choose(w(), w().remotePanel().LbDirRemote, {"pub"});
-  QVERIFY(!w().remotePanel().btnXferRemote->isEnabled());
+  QVERIFY(w().remotePanel().btnXferRemote->isEnabled());
   choose(w(), w().remotePanel().LbFileRemote, {"a.txt"});
   QVERIFY(w().remotePanel().LbDirRemote->selectedItems().isEmpty());
   QVERIFY(w().remotePanel().btnXferRemote->isEnabled());
-  // And back: a folder click clears the files and turns "<----" off.
+  // And back: a folder click clears the files; ".." alone gives nothing to download.
   choose(w(), w().remotePanel().LbDirRemote, {"pub"});
   QVERIFY(w().remotePanel().LbFileRemote->selectedItems().isEmpty());
+  QVERIFY(w().remotePanel().btnXferRemote->isEnabled());
+  w().remotePanel().LbDirRemote->clearSelection();
+  w().remotePanel().LbDirRemoteClick();
   QVERIFY(!w().remotePanel().btnXferRemote->isEnabled());
   // A local folder click turns "---->" off.
   choose(w(), w().localPanel().FileListBox1, {"l.txt"});
