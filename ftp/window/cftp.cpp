@@ -33,16 +33,6 @@ namespace pelftp {
 using namespace ::platform;
 using engine::RemoteOperation;
 
-namespace {
-
-// One record of what was uploaded per profile, in the settings folder.
-QString uploadRecordFile(const QString& settingsFolder, const QString& profile) {
-  return settingsFolder + QStringLiteral("uploads-") + QString::fromLatin1(profile.toUtf8().toPercentEncoding()) +
-         QStringLiteral(".rec");
-}
-
-}  // namespace
-
 TForm1::TForm1(const QString& appPath, QWidget* parent) : QWidget(parent) {
   Places = appPath.isEmpty() ? resolveAppPlaces(QCoreApplication::applicationDirPath()) : placesInFolder(appPath);
   AppPath = Places.programFolder;
