@@ -73,10 +73,8 @@ QList<QByteArray> linesStartingWith(const QByteArray& out, const QList<QByteArra
 }
 
 // The site every server gets: three levels, 300 files, a 0-byte file, an empty folder,
-// names with blanks and with the byte E9 (not UTF-8). `withEmptyFile` false gives the
-// 0-byte file one byte: an empty upload over TLS to vsftpd stalls in the FTP engine's data
-// connection (curl sends it at once), a fault of its own still open.
-void writeSite(const QByteArray& root, bool withEmptyFile) {
+// names with blanks and with the byte E9 (not UTF-8).
+void writeSite(const QByteArray& root) {
   const QList<QByteArray> folders{"", "level one/", "level one/two/", "pages/", "pages/caf\xE9 s/"};
   for (const QByteArray& folder : folders) ::mkdir((root + '/' + folder).constData(), 0755);
   for (int i = 0; i < 299; ++i) {
@@ -86,7 +84,7 @@ void writeSite(const QByteArray& root, bool withEmptyFile) {
                                           : "p" + QByteArray::number(i) + ".html";
     writeFileAt(root + '/' + folder + name, "<p>page " + QByteArray::number(i) + "</p>\n" + QByteArray(i * 37, 'x'));
   }
-  writeFileAt(root + "/empty.html", withEmptyFile ? QByteArray() : QByteArray("\n"));
+  writeFileAt(root + "/empty.html", QByteArray());
   ::mkdir((root + "/level one/nothing yet").constData(), 0755);
 }
 
@@ -241,7 +239,7 @@ class PublishCommandTest : public QObject {
   // A fresh local site and an empty server folder, with trusted identities.
   void freshSite(Server server) {
     m_site = std::make_unique<ByteNamedTemporaryDir>();
-    writeSite(m_site->bytes(), server != Server::VsftpdTls);
+    writeSite(m_site->bytes());
     emptyFolderAt(QFile::encodeName(serverSite(server)));
     ::rmdir(QFile::encodeName(serverSite(server)).constData());
     QDir(m_settings.filePath(QStringLiteral("publish"))).removeRecursively();
@@ -344,10 +342,6 @@ private slots:
     QVERIFY(QFileInfo::exists(partOnServer));
 
     const Run again = publish(server);
-    // Known fault of the FTP engine, as with the empty file above: the end of a resumed
-    // upload's TLS data connection stalls with vsftpd until the idle time-out.
-    if (server == Server::VsftpdTls)
-      QEXPECT_FAIL("vsftpd TLS", "a resumed upload over TLS to vsftpd stalls at its end (engine fault)", Abort);
     QVERIFY2(again.status == 0, again.err.constData() + again.out);
     QVERIFY(again.out.contains("sent     level one/two/movie.bin"));
     QVERIFY2(treeDifference(m_site->path(), serverSite(server)).isEmpty(),
