@@ -30,7 +30,6 @@
 #include "editor/control/TPlusMemo.h"
 #include "editor/core/TagInsertion.h"
 
-using namespace platform;
 using namespace orvane;
 
 namespace {
