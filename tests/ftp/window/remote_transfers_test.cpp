@@ -162,13 +162,16 @@ void RemoteTransfersTest::uploadAndDownloadEveryByteValue() {
   QCOMPARE(m_rig.ui->texts("error"), QStringList());
   QCOMPARE(readFileBytes(m_rig.server.root() + "/bytes.bin"), bytes);
   QCOMPARE(readFileBytes(m_rig.server.root() + "/a.txt"), QByteArray("a"));
-  const QStringList commands = sentCommands();
-  // The queue gives the real name only to a complete file.
-  QCOMPARE(
-      commands.mid(0, 11),
-      (QStringList{"CWD /", "TYPE I", "PORT", "STOR .a.txt.pelftp-part", "RNFR .a.txt.pelftp-part", "RNTO a.txt",
-                   "TYPE I", "PORT", "STOR .bytes.bin.pelftp-part", "RNFR .bytes.bin.pelftp-part", "RNTO bytes.bin"}));
-  QCOMPARE(commands.mid(11), (QStringList{"PWD", "PWD", "PORT", "LIST"}));  // the remote list read again
+  // The times the server is given are the local files' own: only the names are compared.
+  QStringList commands = sentCommands();
+  for (QString& command : commands)
+    if (command.startsWith(QStringLiteral("MFMT "))) command = QStringLiteral("MFMT ") + command.section(' ', 2);
+  // The queue gives the real name only to a complete file, then sets its time; the remote
+  // list is read again at the end.
+  QCOMPARE(commands, (QStringList{"CWD /", "TYPE I", "PORT", "STOR .a.txt.pelftp-part", "RNFR .a.txt.pelftp-part",
+                                  "RNTO a.txt", "FEAT", "MFMT a.txt", "TYPE I", "PORT", "STOR .bytes.bin.pelftp-part",
+                                  "RNFR .bytes.bin.pelftp-part", "RNTO bytes.bin", "MFMT bytes.bin", "PWD", "PWD",
+                                  "PORT", "LIST"}));
   QCOMPARE(items(w().remotePanel().LbFileRemote), (QStringList{"a.txt", "bytes.bin"}));
   const QStringList& lines = m_transcript;
   QVERIFY2(lines.contains("Uploading \"bytes.bin\""), qPrintable(lines.join('|')));

@@ -306,9 +306,14 @@ void SftpWindowTest::cancelHalfWayKeepsBothSides() {
   QVERIFY(w().isConnected());
   QVERIFY(readFileBytes(local() + "/page.html") == (upload ? big : localOld));
   QVERIFY(readFileBytes(remote() + "/page.html") == (upload ? remoteOld : big));
-  // Nothing half-sent is left beside either page.
-  QTRY_COMPARE(QDir(remote()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
-  QCOMPARE(QDir(local()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+  // Beside the page only the part of the stopped file stays, where the next try goes on from.
+  const QString part = QStringLiteral(".page.html.pelftp-part");
+  QStringList remoteFiles = QDir(remote()).entryList(QDir::Files | QDir::Hidden);
+  QStringList localFiles = QDir(local()).entryList(QDir::Files | QDir::Hidden);
+  remoteFiles.removeAll(part);
+  localFiles.removeAll(part);
+  QCOMPARE(remoteFiles, QStringList{"page.html"});
+  QCOMPARE(localFiles, QStringList{"page.html"});
 }
 
 QTEST_MAIN(SftpWindowTest)

@@ -170,9 +170,17 @@ void TransferStopsTest::stoppedUploadKeepsTheServersPage() {
              qPrintable(lines.join('|')));
     // The session goes on.
     w().remotePanel().BtnRefreshRemote->click();
-    QVERIFY2(items(w().remotePanel().LbFileRemote) == QStringList{"page.html"}, qPrintable(statusLines(w()).join('|')));
+    // A stopped file over 1 MiB keeps its part on the server, where the next try goes on from.
+    QStringList listed = items(w().remotePanel().LbFileRemote);
+    listed.removeAll(QStringLiteral(".page.html.pelftp-part"));
+    QVERIFY2(listed == QStringList{"page.html"}, qPrintable(statusLines(w()).join('|')));
   }
-  QTRY_COMPARE(QDir(m_rig.server.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+  const auto serverFiles = [&] {
+    QStringList files = QDir(m_rig.server.root()).entryList(QDir::Files | QDir::Hidden);
+    if (how != "disconnect") files.removeAll(QStringLiteral(".page.html.pelftp-part"));
+    return files;
+  };
+  QTRY_COMPARE(serverFiles(), QStringList{"page.html"});
 }
 
 void TransferStopsTest::downloadOfTheWrongLength_data() {
