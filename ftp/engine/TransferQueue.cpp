@@ -109,16 +109,24 @@ void TransferQueue::addLocalTree(const QString& localPath, const QString& remote
   openFolders.removeLast();
 }
 
+namespace {
+// One file of the server's as a download job; its exact time, where the server gave one, is
+// the time the local copy gets.
+TransferJob downloadJob(const RemoteEntry& entry, const QString& remotePath, const QString& localPath) {
+  TransferJob job;
+  job.kind = TransferKind::Download;
+  job.localPath = localPath;
+  job.remotePath = remotePath;
+  job.size = entry.size;
+  job.localModified = entry.exactTime ? entry.modified : QDateTime();
+  return job;
+}
+}  // namespace
+
 QList<int> TransferQueue::addDownload(const RemoteEntry& entry, const QString& remotePath, const QString& localPath) {
   QList<int> ids;
   if (entry.kind == RemoteKind::File || entry.kind == RemoteKind::Other) {
-    TransferJob job;
-    job.kind = TransferKind::Download;
-    job.localPath = localPath;
-    job.remotePath = remotePath;
-    job.size = entry.size;
-    job.localModified = entry.exactTime ? entry.modified : QDateTime();
-    ids << addJob(job);
+    ids << addJob(downloadJob(entry, remotePath, localPath));
     return ids;
   }
   QStringList openFolders;
@@ -162,13 +170,7 @@ void TransferQueue::addRemoteTree(const QString& remotePath, const QString& loca
         if (!m_remote.connected()) throw;
       }
     }
-    TransferJob job;
-    job.kind = TransferKind::Download;
-    job.localPath = childLocal;
-    job.remotePath = childRemote;
-    job.size = child.size;
-    job.localModified = child.exactTime ? child.modified : QDateTime();
-    ids << addJob(job);
+    ids << addJob(downloadJob(child, childRemote, childLocal));
   }
   openFolders.removeLast();
 }
