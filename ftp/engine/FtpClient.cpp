@@ -488,6 +488,19 @@ void FtpClient::changeDir(const QString& name) {
   emit success(FtpOperation::ChangeDir);
 }
 
+QByteArray FtpClient::listingText(const QString& commandText) {
+  QByteArray text;
+  QBuffer buffer(&text);
+  buffer.open(QIODevice::WriteOnly);
+  DataExchange exchange;
+  exchange.commandText = commandText;
+  exchange.kind = FtpOperation::List;
+  exchange.sink = &buffer;
+  exchange.reportProgress = false;
+  runDataExchange(exchange);
+  return text;
+}
+
 FtpListing FtpClient::list() {
   QByteArray text;
   {
@@ -497,14 +510,7 @@ FtpListing FtpClient::list() {
       command(QStringLiteral("SYST"), FtpOperation::List);
       m_systSent = true;
     }
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::WriteOnly);
-    DataExchange exchange;
-    exchange.commandText = QStringLiteral("LIST");
-    exchange.kind = FtpOperation::List;
-    exchange.sink = &buffer;
-    exchange.reportProgress = false;
-    runDataExchange(exchange);
+    text = listingText(QStringLiteral("LIST"));
   }
   FtpListing listing = parseListing(text);
   emit success(FtpOperation::List);

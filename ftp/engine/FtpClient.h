@@ -292,6 +292,8 @@ protected:
     qint64 done = 0;  // bytes moved, set when the exchange ends normally
   };
   FtpReply runDataExchange(DataExchange& exchange);
+  // The bytes a listing command (LIST, MLSD) sends over its data connection.
+  QByteArray listingText(const QString& commandText);
 
   // Writes every byte; false when the device refuses (its errorString() says why).
   static bool writeAll(QIODevice& target, const char* bytes, qint64 size);

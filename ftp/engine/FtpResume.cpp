@@ -225,16 +225,8 @@ void FtpClient::uploadPart(const QString& localPath, const QString& remoteName, 
 }
 
 QByteArray FtpClient::machineListing() {
-  QByteArray text;
   Operation operation(*this, FtpOperation::List);
-  QBuffer buffer(&text);
-  buffer.open(QIODevice::WriteOnly);
-  DataExchange exchange;
-  exchange.commandText = QStringLiteral("MLSD");
-  exchange.kind = FtpOperation::List;
-  exchange.sink = &buffer;
-  exchange.reportProgress = false;
-  runDataExchange(exchange);
+  const QByteArray text = listingText(QStringLiteral("MLSD"));
   emit success(FtpOperation::List);
   return text;
 }
