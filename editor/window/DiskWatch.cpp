@@ -25,7 +25,10 @@ QString shownName(const QString& path) { return visibleName(fileNamePart(path));
 }  // namespace
 
 DiskWatch::DiskWatch(Workspace* workspace)
-    : QObject(workspace->mainWindow()), m_workspace(*workspace), m_documents(workspace->documents()) {
+    : QObject(workspace->mainWindow()),
+      m_workspace(*workspace),
+      m_documents(workspace->documents()),
+      m_window(workspace->mainWindow()) {
   for (int i = 0; i < DocumentSlots::SlotCount; ++i) {
     auto remember = [this, i](const QString& path) { m_asked[i] = m_loaded[i] = stampOf(path); };
     connect(m_documents.editor(i), &TPlusMemo::fileLoaded, this, remember);
@@ -37,7 +40,7 @@ DiskWatch::DiskWatch(Workspace* workspace)
     if (m_loaded[i].path != path) m_loaded[i] = Stamp{};
   });
   m_documents.beforeSaveOverFile = [this](int index, const QString& path) { return confirmSave(index, path); };
-  workspace->mainWindow()->installEventFilter(this);
+  m_window->installEventFilter(this);
 }
 
 QString DiskWatch::reloadQuestion(const QString& name) {
@@ -79,8 +82,9 @@ DiskWatch::Stamp DiskWatch::stampOf(const QString& path) {
 }
 
 bool DiskWatch::eventFilter(QObject* watched, QEvent* event) {
-  const QWidget* window = m_workspace.mainWindow();
-  if (watched == window && event->type() == QEvent::ActivationChange && window->isActiveWindow())
+  // Events still come while the window is being destroyed, after the workspace part of it
+  // is gone: only the window pointer kept here is touched before the test.
+  if (watched == m_window && event->type() == QEvent::ActivationChange && m_window->isActiveWindow())
     runGuarded([this] { checkAll(); });
   return QObject::eventFilter(watched, event);
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <array>
 
+class QWidget;
+
 namespace orvane {
 
 class DocumentSlots;
@@ -53,6 +55,7 @@ private:
 
   Workspace& m_workspace;
   DocumentSlots& m_documents;
+  QWidget* const m_window;
   std::array<Stamp, 9> m_asked;   // the version last asked about (or loaded, or saved)
   std::array<Stamp, 9> m_loaded;  // the version loaded or last saved here
   bool m_checking = false;

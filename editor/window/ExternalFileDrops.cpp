@@ -13,10 +13,11 @@ namespace orvane {
 
 using namespace ::platform;
 
-ExternalFileDrops::ExternalFileDrops(Workspace* workspace) : QObject(workspace->mainWindow()), m_workspace(*workspace) {
+ExternalFileDrops::ExternalFileDrops(Workspace* workspace)
+    : QObject(workspace->mainWindow()), m_workspace(*workspace), m_window(workspace->mainWindow()) {
   // Widgets that take no drops pass them up to the window.
-  workspace->mainWindow()->setAcceptDrops(true);
-  workspace->mainWindow()->installEventFilter(this);
+  m_window->setAcceptDrops(true);
+  m_window->installEventFilter(this);
 }
 
 QStringList ExternalFileDrops::droppedFiles(const QMimeData* data) {
@@ -34,7 +35,9 @@ void ExternalFileDrops::openFiles(const QStringList& files) {
 }
 
 bool ExternalFileDrops::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_workspace.mainWindow()) return QObject::eventFilter(watched, event);
+  // Events still come while the window is being destroyed, after its workspace part is
+  // gone: the test uses the window pointer kept here.
+  if (watched != m_window) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

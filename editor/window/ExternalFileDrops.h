@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QMimeData;
+class QWidget;
 
 namespace orvane {
 
@@ -25,6 +26,7 @@ protected:
 
 private:
   Workspace& m_workspace;
+  QWidget* const m_window;
 };
 
 }  // namespace orvane
