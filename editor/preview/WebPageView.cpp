@@ -14,6 +14,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <atomic>
+#include <csignal>
 
 namespace orvane {
 
@@ -241,9 +242,13 @@ void WebPageView::makePage() {
   helper.setRunsOnSubFrames(false);
   m_page->scripts().insert(helper);
   connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loadWatch.start(); });
-  connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { onLoadFinished(); });
+  connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    m_loadAbandoned = false;
+    onLoadFinished();
+  });
   m_view->setPage(m_page);
   m_loaded = false;
+  m_loadAbandoned = false;
   m_busy = false;
   m_pieces.clear();
 }
@@ -258,6 +263,9 @@ void WebPageView::showPage(const QString& html, const QUrl& baseUrl, const QStri
     m_pageNotice.clear();
     m_blocker->allowed = m_remoteAllowed.contains(pageKey);
     m_restoreScroll = false;
+    // A load given up on (something the page refers to never answered) holds up every
+    // later load of the same page for ever: the next page is given a fresh one.
+    if (m_loadAbandoned) makePage();
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
                                      m_scriptsEnabled && !m_scriptsStopped.contains(pageKey));
     refreshBar();
@@ -376,21 +384,46 @@ void WebPageView::pageNotAnswering() {
   // Only the page's own scripts can keep the engine busy for good; without them the update
   // of a large page is only slow, and the preview waits for it.
   if (!m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled) || !hasScript(m_html)) return;
-  // An endless loop in the page's scripts: a new page (and renderer) takes its place, with
-  // the page's scripts off until the author turns them on again.
+  // An endless loop in the page's scripts: a new page takes its place, with the page's
+  // scripts off until the author turns them on again.
   m_scriptsStopped.insert(m_pageKey);
   m_notice = QStringLiteral(
                  "The page's scripts did not answer for %1 seconds: they were stopped and the page is "
                  "shown without them.")
                  .arg(ScriptAnswerMs / 1000);
+  refreshBar();
+  endRendererThenReload();
+}
+
+// The engine gives a new page of the same site the renderer process of the old one, which
+// the loop holds: that process is ended first, and the new page made once it has gone (or
+// after a while, should the engine never report it).
+void WebPageView::endRendererThenReload() {
+  const qint64 pid = m_page->renderProcessPid();
+  if (pid <= 0) {
+    reloadOnNewPage();
+    return;
+  }
+  m_busy = true;
+  const QPointer<PreviewPage> held(m_page);
+  const auto ended = [this, held] {
+    if (held && held == m_page) reloadOnNewPage();
+  };
+  connect(m_page, &QWebEnginePage::renderProcessTerminated, this, ended);
+  QTimer::singleShot(RendererEndMs, this, ended);
+  ::kill(pid_t(pid), SIGKILL);
+}
+
+void WebPageView::reloadOnNewPage() {
+  disconnect(m_page, &QWebEnginePage::renderProcessTerminated, this, nullptr);
   makePage();
   m_blocker->allowed = m_remoteAllowed.contains(m_pageKey);
-  refreshBar();
   fullLoad(m_html);
 }
 
 void WebPageView::loadTakesTooLong() {
   if (m_loaded) return;
+  m_loadAbandoned = true;
   m_notice = QStringLiteral(
                  "The page has not finished loading after %1 seconds (something it refers to does not "
                  "answer); the preview goes on without it.")

@@ -47,6 +47,8 @@ public:
   static constexpr int ScriptAnswerMs = 4000;
   // How long a load may take before the preview stops waiting for it.
   static constexpr int LoadWaitMs = 10000;
+  // How long a renderer held by a script loop may take to end once told to.
+  static constexpr int RendererEndMs = 3000;
 
   // From the page (called by PreviewPage).
   void pageMessage(const QString& message);
@@ -63,6 +65,8 @@ private:
   void onLoadFinished();
   void onScriptAnswered();
   void pageNotAnswering();
+  void endRendererThenReload();
+  void reloadOnNewPage();
   void loadTakesTooLong();
   void applyPending();
   void refreshBar();
@@ -85,6 +89,7 @@ private:
   bool m_hasPending = false;
   bool m_loaded = false;  // the page can take updates in place
   bool m_busy = false;    // an update is running in the page
+  bool m_loadAbandoned = false;  // the preview stopped waiting for the engine's load
   bool m_scriptsEnabled = true;
   bool m_restoreScroll = false;
   QPointF m_scroll;

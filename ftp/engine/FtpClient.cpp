@@ -275,6 +275,7 @@ void FtpClient::closeControl(bool emitDisconnected) {
   const bool wasOpen = controlOpen();
   setPhase(Phase::Closed);
   m_systSent = false;
+  m_unixSystem = false;
   m_features.reset();
   m_restAccepted.reset();
   m_imageType = false;
@@ -501,18 +502,27 @@ QByteArray FtpClient::listingText(const QString& commandText) {
   return text;
 }
 
-FtpListing FtpClient::list() {
-  QByteArray text;
+FtpListing FtpClient::list() { return runListing(false); }
+
+FtpListing FtpClient::listWithHidden() { return runListing(true); }
+
+FtpListing FtpClient::runListing(bool withHidden) {
+  FtpListing listing;
   {
     Operation op(*this, FtpOperation::List);
     if (!m_systSent) {
       // Every answer selects the same (Unix) parser; a refusal does not matter either.
-      command(QStringLiteral("SYST"), FtpOperation::List);
+      const FtpReply system = command(QStringLiteral("SYST"), FtpOperation::List);
+      m_unixSystem = system.kind() == 2 && system.text().contains(QLatin1String("UNIX"), Qt::CaseInsensitive);
       m_systSent = true;
     }
-    text = listingText(QStringLiteral("LIST"));
+    // A server that lists as Unix's ls does takes its "-a", which adds the names starting
+    // with a dot (.htaccess) a plain LIST leaves out. One that took "-a" for a name would
+    // list nothing, not even "." and "..": then the plain listing has the last word.
+    const bool hiddenToo = withHidden && m_unixSystem;
+    listing = parseListing(listingText(hiddenToo ? QStringLiteral("LIST -a") : QStringLiteral("LIST")));
+    if (hiddenToo && listing.names.isEmpty()) listing = parseListing(listingText(QStringLiteral("LIST")));
   }
-  FtpListing listing = parseListing(text);
   emit success(FtpOperation::List);
   return listing;
 }

@@ -175,6 +175,8 @@ public:
   void changeDir(const QString& name);
   // "SYST" once per connection, then "PORT" and "LIST": success(List).
   FtpListing list();
+  // The same with the names that start with a dot ("LIST -a" to a Unix server).
+  FtpListing listWithHidden();
 
   // Remote operations and transfers (bodies in FtpTransfers.cpp).
   void makeDirectory(const QString& name);                      // "MKD name": success(MakeDir)
@@ -294,6 +296,7 @@ protected:
   FtpReply runDataExchange(DataExchange& exchange);
   // The bytes a listing command (LIST, MLSD) sends over its data connection.
   QByteArray listingText(const QString& commandText);
+  FtpListing runListing(bool withHidden);
 
   // Writes every byte; false when the device refuses (its errorString() says why).
   static bool writeAll(QIODevice& target, const char* bytes, qint64 size);
@@ -393,6 +396,7 @@ private:
   QList<FtpReply> m_replies;  // replies of the running operation not yet taken
   Phase m_phase = Phase::Closed;
   bool m_systSent = false;
+  bool m_unixSystem = false;  // SYST said UNIX: LIST takes ls's options
   // What this session has learned of the server (cleared when it ends).
   std::optional<QStringList> m_features;
   std::optional<bool> m_restAccepted;

@@ -187,9 +187,14 @@ void FtpRemoteFolder::upload(const QString& localPath, const QString& remoteName
 }
 
 RemoteListing FtpRemoteFolder::listExact() {
-  // MLSD's facts carry exact UTC times; a server without it gives what LIST gives.
+  // MLSD's facts carry exact UTC times; a server without it gives what LIST gives, dot
+  // files included: a tree compared without them would send them every time.
   const bool machine = run([&] { return !m_client->feature(QStringLiteral("MLST")).isEmpty(); });
-  if (!machine) return list();
+  if (!machine) {
+    RemoteListing entries = entriesOf(runWithData([&] { return m_client->listWithHidden(); }));
+    entries.removeIf([](const RemoteEntry& entry) { return entry.name == u"." || entry.name == u".."; });
+    return entries;
+  }
   return parseMachineListing(runWithData([&] { return m_client->machineListing(); }));
 }
 

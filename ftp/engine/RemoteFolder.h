@@ -86,9 +86,9 @@ public:
   virtual void changeDir(const QString& path) = 0;
   virtual RemoteListing list() = 0;
   // The current folder with exact UTC times where the server gives them (exactTime set):
-  // FTP lists with MLSD when the server offers it and falls back to list() otherwise; SFTP's
-  // attributes are exact already. The window's panels keep to list(), whose commands are
-  // those of a plain listing; comparing trees wants this one.
+  // FTP lists with MLSD when the server offers it and falls back to a LIST with the dot
+  // files otherwise; SFTP's attributes are exact already. The window's panels keep to
+  // list(), whose commands are those of a plain listing; comparing trees wants this one.
   virtual RemoteListing listExact() = 0;
 
   virtual void makeDirectory(const QString& name) = 0;

@@ -2,7 +2,7 @@
 // typing, the caret's element outlined, a click that moves the caret, pictures from the
 // document's folder, addresses outside this machine blocked and reported, the quick view,
 // and the pages it cannot draw as they stand (NUL bytes, other character sets, too large,
-// never loaded).
+// never loaded, a script that never ends).
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -108,7 +109,7 @@ class LivePreviewTest : public QObject {
   QString pageText() const {
     QString text;
     bool answered = false;
-    webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+    webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"), QWebEngineScript::ApplicationWorld,
                                      [&](const QVariant& value) {
                                        text = value.toString();
                                        answered = true;
@@ -322,6 +323,23 @@ private slots:
     QVERIFY(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10000));
     QVERIFY2(barSays("The page has not finished loading after 10 seconds", 30000), qPrintable(bar()->text()));
     QVERIFY(typedStyleIsDrawn());
+  }
+
+  // A script that never ends holds the engine's process for the page: the preview ends it,
+  // shows the page without its scripts and says so, and what is typed next is drawn, as is
+  // the next page opened.
+  void endlessScriptLoopIsStoppedAndTypingGoesOn() {
+    const QString path = writePage("loop.html",
+                                   "<html><head></head><body><p>before the loop</p>"
+                                   "<script>for (;;) {}</script></body></html>");
+    form->OpenNewFile(path);
+    QVERIFY(showPreview());
+    QVERIFY2(barSays("The page's scripts did not answer for 4 seconds", 40000), qPrintable(bar()->text()));
+    QVERIFY(waitForPage());
+    QCOMPARE(pageText().trimmed(), QString("before the loop"));
+    QVERIFY(typedStyleIsDrawn());
+    QVERIFY(openWithPreview("after-loop.html", "<html><body><p>next page</p></body></html>"));
+    QCOMPARE(pageText().trimmed(), QString("next page"));
   }
 
   void linksOpenLocalPagesInTabsAndOthersInTheBrowser() {

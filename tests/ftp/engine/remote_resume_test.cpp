@@ -409,7 +409,8 @@ private slots:
     const QString folder = serverFolder(server);
     const QList<std::pair<QString, QDateTime>> files{{"plain.txt", utc(2020, 2, 3, 4, 5, 6)},
                                                      {"with  blanks .html", utc(2019, 11, 12, 13, 14, 15)},
-                                                     {"empty", utc(2024, 6, 30, 23, 59, 58)}};
+                                                     {"empty", utc(2024, 6, 30, 23, 59, 58)},
+                                                     {".htaccess", utc(2021, 1, 2, 3, 4, 5)}};
     for (qsizetype i = 0; i < files.size(); ++i) {
       QVERIFY(writeFileBytes(folder + "/" + files[i].first, QByteArray(int(i) * 10, 'a')));
       QVERIFY(setModifiedOnDisk(folder + "/" + files[i].first, files[i].second));
@@ -435,11 +436,13 @@ private slots:
     QVERIFY(sub != listing.end());
     QCOMPARE(int(sub->kind), int(RemoteKind::Folder));
 
-    // The window's listing stays the plain one.
+    // The window's listing stays the plain one (vsftpd's leaves the dot file out).
     if (server != Server::Sshd) {
       QCOMPARE(sent.contains("MLSD"), exact);
+      QCOMPARE(sent.contains("LIST -a"), !exact);
       sent.clear();
-      QCOMPARE(session->list().size(), files.size() + 1);
+      const RemoteListing plain = session->list();
+      QVERIFY(plain.size() >= files.size());
       QVERIFY(sent.contains("LIST"));
       QVERIFY(!sent.contains("MLSD"));
     }

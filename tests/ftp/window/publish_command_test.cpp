@@ -72,12 +72,13 @@ QList<QByteArray> linesStartingWith(const QByteArray& out, const QList<QByteArra
   return found;
 }
 
-// The site every server gets: three levels, 300 files, a 0-byte file, an empty folder,
-// names with blanks and with the byte E9 (not UTF-8).
+// The site every server gets: three levels, 300 files, a 0-byte file, a dot file (which
+// vsftpd's plain listing leaves out), an empty folder, names with blanks and with the byte
+// E9 (not UTF-8).
 void writeSite(const QByteArray& root) {
   const QList<QByteArray> folders{"", "level one/", "level one/two/", "pages/", "pages/caf\xE9 s/"};
   for (const QByteArray& folder : folders) ::mkdir((root + '/' + folder).constData(), 0755);
-  for (int i = 0; i < 299; ++i) {
+  for (int i = 0; i < 298; ++i) {
     const QByteArray folder = folders[i % folders.size()];
     const QByteArray name = i % 7 == 0    ? "page " + QByteArray::number(i) + ".html"
                             : i % 11 == 0 ? "caf\xE9-" + QByteArray::number(i) + ".htm"
@@ -85,6 +86,7 @@ void writeSite(const QByteArray& root) {
     writeFileAt(root + '/' + folder + name, "<p>page " + QByteArray::number(i) + "</p>\n" + QByteArray(i * 37, 'x'));
   }
   writeFileAt(root + "/empty.html", QByteArray());
+  writeFileAt(root + "/.htaccess", "Options -Indexes\n");
   ::mkdir((root + "/level one/nothing yet").constData(), 0755);
 }
 
