@@ -87,8 +87,8 @@ private:
   QStringList m_pieces;  // of the update being sent, still to go
   qsizetype m_updateChars = 0;
   bool m_hasPending = false;
-  bool m_loaded = false;  // the page can take updates in place
-  bool m_busy = false;    // an update is running in the page
+  bool m_loaded = false;         // the page can take updates in place
+  bool m_busy = false;           // an update is running in the page
   bool m_loadAbandoned = false;  // the preview stopped waiting for the engine's load
   bool m_scriptsEnabled = true;
   bool m_restoreScroll = false;

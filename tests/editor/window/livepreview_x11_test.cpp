@@ -109,8 +109,8 @@ class LivePreviewTest : public QObject {
   QString pageText() const {
     QString text;
     bool answered = false;
-    webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"), QWebEngineScript::ApplicationWorld,
-                                     [&](const QVariant& value) {
+    webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                     QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
                                        text = value.toString();
                                        answered = true;
                                      });
