@@ -105,10 +105,13 @@ QDateTime parseMachineTime(QStringView text) {
   for (qsizetype i = 0; i < 14; ++i)
     if (!text[i].isDigit()) return {};
   if (text.size() > 14 && text[14] != u'.') return {};
-  QDateTime when = QDateTime::fromString(text.left(14).toString(), QStringLiteral("yyyyMMddHHmmss"));
-  if (!when.isValid()) return {};
-  when.setTimeSpec(Qt::UTC);
-  return when;
+  // Read as UTC straight away: parsed as a local time first, an hour that the local clock
+  // skips in spring would not exist, and every parse would consult the time zone.
+  const auto number = [&](qsizetype at, qsizetype digits) { return text.mid(at, digits).toInt(); };
+  const QDate date(number(0, 4), number(4, 2), number(6, 2));
+  const QTime time(number(8, 2), number(10, 2), number(12, 2));
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time, Qt::UTC);
 }
 
 QString machineTime(const QDateTime& utc) { return utc.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")); }

@@ -1,6 +1,7 @@
 // Comparing a local folder tree with a remote one, and the queue rows that make the remote
 // one equal. Both trees are walked together, folder by folder, so parents always come
 // before their children and each remote folder is listed once.
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -17,15 +18,22 @@ using namespace ::platform;
 
 namespace {
 
-QRegularExpression wildcard(const QString& pattern) {
-  return QRegularExpression(
-      QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
-      QRegularExpression::DontCaptureOption);
+// The patterns are few and the names many: each pattern is compiled once per thread.
+const QRegularExpression& wildcard(const QString& pattern) {
+  thread_local QHash<QString, QRegularExpression> compiled;
+  auto found = compiled.find(pattern);
+  if (found == compiled.end()) {
+    found = compiled.insert(
+        pattern, QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                        pattern, QRegularExpression::UnanchoredWildcardConversion),
+                                    QRegularExpression::DontCaptureOption));
+    found->optimize();
+  }
+  return *found;
 }
 
 bool matchesWhole(const QString& text, const QString& pattern) {
-  const QRegularExpression re = wildcard(pattern);
-  const QRegularExpressionMatch match = re.match(text);
+  const QRegularExpressionMatch match = wildcard(pattern).match(text);
   return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
 }
 

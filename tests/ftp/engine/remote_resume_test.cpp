@@ -341,12 +341,17 @@ private slots:
     QTest::newRow("no leap day") << "20230229000000" << QDateTime();
     QTest::newRow("letters") << "2024022923595x" << QDateTime();
     QTest::newRow("something after it") << "20240229235959 UTC" << QDateTime();
+    // 02:30 does not exist on Berlin's clocks that day; in UTC it does.
+    QTest::newRow("an hour skipped by the local clock") << "20260329023000" << utc(2026, 3, 29, 2, 30, 0);
   }
 
   void machineTimes() {
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
     const QDateTime parsed = parseMachineTime(text);
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
     QCOMPARE(parsed.isValid(), expected.isValid());
     if (!expected.isValid()) return;
     QCOMPARE(parsed, expected);
