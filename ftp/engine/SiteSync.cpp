@@ -23,10 +23,9 @@ const QRegularExpression& wildcard(const QString& pattern) {
   thread_local QHash<QString, QRegularExpression> compiled;
   auto found = compiled.find(pattern);
   if (found == compiled.end()) {
-    found = compiled.insert(
-        pattern, QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                        pattern, QRegularExpression::UnanchoredWildcardConversion),
-                                    QRegularExpression::DontCaptureOption));
+    found = compiled.insert(pattern, QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                                            pattern, QRegularExpression::UnanchoredWildcardConversion),
+                                                        QRegularExpression::DontCaptureOption));
     found->optimize();
   }
   return *found;
