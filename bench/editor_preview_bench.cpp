@@ -147,7 +147,7 @@ int main(int argc, char* argv[]) {
     const int before = shown;
     toggle->trigger();
     PageView* view = form.preview().livePreview();
-    view->pageShown = [&] { ++shown; };
+    view->pageShown = [&](const QString&) { ++shown; };
     waitForPage(before);
     if (size == 10 * 1024) {
       QTest::qWait(2000);

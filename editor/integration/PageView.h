@@ -35,8 +35,8 @@ public:
   std::function<void(const QUrl&)> linkClicked;
   // A click on an element that carries a source mark.
   std::function<void(qint64)> markClicked;
-  // The page has been drawn after showPage (for measuring and for tests).
-  std::function<void()> pageShown;
+  // The page of this key has been drawn after showPage (for measuring and for tests).
+  std::function<void(const QString& pageKey)> pageShown;
 };
 
 }  // namespace orvane

@@ -409,7 +409,9 @@ void WebPageView::endRendererThenReload() {
   const auto ended = [this, held] {
     if (held && held == m_page) reloadOnNewPage();
   };
-  connect(m_page, &QWebEnginePage::renderProcessTerminated, this, ended);
+  // Queued: the page may not be deleted while the engine is still telling of its renderer's
+  // end, which it goes on doing after the signal returns.
+  connect(m_page, &QWebEnginePage::renderProcessTerminated, this, ended, Qt::QueuedConnection);
   QTimer::singleShot(RendererEndMs, this, ended);
   ::kill(pid_t(pid), SIGKILL);
 }
@@ -466,7 +468,8 @@ void WebPageView::setNotice(const QString& text) {
 
 void WebPageView::pageMessage(const QString& message) {
   if (message == QLatin1String("shown")) {
-    if (pageShown) pageShown();
+    // While a new text loads, a page still drawing the one it replaces may report that.
+    if (m_loaded && pageShown) pageShown(m_pageKey);
   } else if (message.startsWith(QLatin1String("click:"))) {
     bool ok = false;
     const qint64 mark = message.mid(6).toLongLong(&ok);

@@ -55,7 +55,7 @@ class LivePreviewTest : public QObject {
   std::unique_ptr<FakeUi> fakeUi;
   std::unique_ptr<FakeShell> fakeShell;
   std::unique_ptr<TForm1> form;
-  int shownCount = 0;
+  QHash<QString, int> shownCount;  // by page key (the document's path)
 
   PageView* preview() const { return form->preview().livePreview(); }
   QWebEngineView* webView() const { return form->findChild<QWebEngineView*>("webPreview"); }
@@ -69,10 +69,11 @@ class LivePreviewTest : public QObject {
         ->grabWindow(0, topLeft.x(), topLeft.y(), view->width(), view->height())
         .toImage();
   }
-  // Waits until the preview reports a page drawn after the call.
-  bool waitForPage(int timeoutMs = 30000) {
-    const int before = shownCount;
-    if (!QTest::qWaitFor([&] { return shownCount > before; }, timeoutMs)) return false;
+  // Waits until the preview reports the page of `path` drawn after the call (the page before
+  // may still report its last text).
+  bool waitForPage(const QString& path, int timeoutMs = 30000) {
+    const int before = shownCount.value(path);
+    if (!QTest::qWaitFor([&] { return shownCount.value(path) > before; }, timeoutMs)) return false;
     QTest::qWait(150);  // the compositor's frame reaches the screen
     return true;
   }
@@ -85,14 +86,14 @@ class LivePreviewTest : public QObject {
   bool openWithPreview(const QString& name, const QByteArray& html) {
     const QString path = writePage(name, html);
     form->OpenNewFile(path);
-    return showPreview() && waitForPage();
+    return showPreview() && waitForPage(path);
   }
   // Shows the pane (already shown after the first test).
   bool showPreview() {
     if (preview()) return true;
     form->findChild<QAction*>("mmiLivePreview")->trigger();
     if (!preview()) return false;
-    preview()->pageShown = [this] { ++shownCount; };
+    preview()->pageShown = [this](const QString& pageKey) { ++shownCount[pageKey]; };
     return true;
   }
   // The engine's widgets may take the window's activation from it (there is no window
@@ -178,15 +179,9 @@ private slots:
   void typedStyleChangesThePixels() {
     QVERIFY(openWithPreview("style.html", "<html><head></head><body><p>text</p></body></html>"));
     QCOMPARE(countPixels(pagePixels(), Qt::red), 0);
-    // The whole rule is typed, end tag included: the typing help would write the end tag itself.
-    for (const char* help : {"mmiEndTags", "mmiCompletion"}) form->findChild<QAction*>(help)->setChecked(false);
-    form->ActiveMemo->setFocus();
-    form->ActiveMemo->setSelStart(offsetOf("</head>"));
-    QTest::keyClicks(form->ActiveMemo, "<style>body{background:#ff0000}</style>");
-    QVERIFY(waitForPage());
-    const QImage shot = pagePixels();
-    QVERIFY2(countPixels(shot, Qt::red) > shot.width() * shot.height() / 2,
-             qPrintable(QString::number(countPixels(shot, Qt::red))));
+    // Waits for the pixels, not for the next page drawn: that may be one of the texts on the
+    // way to the whole rule.
+    QVERIFY(typedStyleIsDrawn());
     // Nothing was lost from the text.
     QVERIFY(form->ActiveMemo->bytes().contains("<style>body{background:#ff0000}</style></head>"));
   }
@@ -335,7 +330,7 @@ private slots:
     form->OpenNewFile(path);
     QVERIFY(showPreview());
     QVERIFY2(barSays("The page's scripts did not answer for 4 seconds", 40000), qPrintable(bar()->text()));
-    QVERIFY(waitForPage());
+    QVERIFY(waitForPage(path));
     QCOMPARE(pageText().trimmed(), QString("before the loop"));
     QVERIFY(typedStyleIsDrawn());
     QVERIFY(openWithPreview("after-loop.html", "<html><body><p>next page</p></body></html>"));
@@ -370,7 +365,7 @@ private slots:
       viewer.show();
       if (!viewer.webView || viewer.htmlLite1) return int(QDialog::Rejected);
       int shown = 0;
-      viewer.webView->pageShown = [&] { ++shown; };
+      viewer.webView->pageShown = [&](const QString&) { ++shown; };
       if (!QTest::qWaitFor([&] { return shown > 0; }, 30000)) return int(QDialog::Rejected);
       captions << viewer.windowTitle();
       auto* view = viewer.findChild<QWebEngineView*>("webPreview");
