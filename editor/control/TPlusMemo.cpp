@@ -592,6 +592,7 @@ void TPlusMemo::onModified(int position, int modificationType, const char*, int 
     m_typedAhead.clear();
     if (position < m_columnFrom) m_columnFrom = -1;
     m_modified = true;
+    emit editing(position);
     emit changed();
     if (!was) emit modifiedFlagChanged(true);
   }

@@ -182,6 +182,8 @@ signals:
   void characterTyped(int character);
   // Sent for every change of the text, as the change is made.
   void changed();
+  // Sent before every change of the text, with the position where it starts.
+  void editing(int position);
   // Sent when the modified flag turns on or off.
   void modifiedFlagChanged(bool modified);
   void highlighterChanged();

@@ -73,20 +73,27 @@ size_t lastIndexOf(std::string_view text, std::string_view needle, size_t end, s
   return npos;
 }
 
-bool insideComment(std::string_view text, size_t at) {
-  const size_t open = lastIndexOf(text, "<!--", at, 1);
-  if (open == npos) return false;
-  const size_t close = text.substr(0, at).find("-->", open + 4);
-  return close == npos;
+// Whether "-->" lies wholly in text[from, end).
+bool commentEndIn(std::string_view text, size_t from, size_t end) {
+  end = std::min(end, text.size());
+  return from < end && text.substr(from, end - from).find("-->") != npos;
 }
 
-// Whether `at` lies in the content of a script or style element: the nearest script or
-// style tag before it is a start tag.
-bool insideScriptOrStyle(std::string_view text, size_t at) {
-  size_t pos = at;
-  while (pos > 0) {
+// The comment state before `at`: the last "<!--" lying wholly before it, and whether a
+// "-->" after that one does too.
+CommentState commentStateAt(std::string_view text, size_t at) {
+  const size_t open = lastIndexOf(text, "<!--", at, 1);
+  if (open == npos) return {};
+  return {open, commentEndIn(text, open + 4, at)};
+}
+
+// The last script or style tag ("<script", "</STYLE" ...) whose '<' lies in [from, end).
+// A tag is told by its first nine bytes at most: "</script" and the byte after the name.
+ScriptTag lastScriptOrStyleTag(std::string_view text, size_t end, size_t from = 0) {
+  size_t pos = end;
+  while (pos > from) {
     const size_t lt = lastOf(text, '<', pos);
-    if (lt == npos) return false;
+    if (lt == npos || lt < from) return {};
     pos = lt;
     const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
     const size_t nameAt = lt + (closing ? 2 : 1);
@@ -96,14 +103,10 @@ bool insideScriptOrStyle(std::string_view text, size_t at) {
       if (!startsWithNoCase(text, nameAt, name)) continue;
       const size_t after = nameAt + name.size();
       if (after < text.size() && isNameChar(text[after])) continue;
-      return !closing;
+      return {lt, !closing};
     }
   }
-  return false;
-}
-
-bool insideRawText(std::string_view text, size_t at) {
-  return insideComment(text, at) || insideScriptOrStyle(text, at);
+  return {};
 }
 
 bool quotesBalanced(std::string_view text) {
@@ -122,7 +125,35 @@ size_t openStartTag(std::string_view before) {
 
 }  // namespace
 
-QByteArray endTagForStartTag(std::string_view before) {
+RawTextState rawTextStateAt(std::string_view text, size_t at) {
+  return {commentStateAt(text, at), lastScriptOrStyleTag(text, at)};
+}
+
+namespace {
+
+// The state before `to`, from the one before `from` (at or before it): only text[from, to)
+// and the few bytes either side a tag or a comment mark can straddle are looked at.
+RawTextState advancedTo(RawTextState known, std::string_view text, size_t from, size_t to) {
+  // A "<!--" starting three bytes or less before `from` did not lie wholly before it.
+  const size_t openFrom = from >= 3 ? from - 3 : 0;
+  const size_t open = to > openFrom ? text.substr(openFrom, to - openFrom).rfind("<!--") : npos;
+  if (open != npos) {
+    known.comment = {openFrom + open, commentEndIn(text, openFrom + open + 4, to)};
+  } else if (known.comment.open != npos && !known.comment.closed) {
+    known.comment.closed = commentEndIn(text, std::max(known.comment.open + 4, from >= 2 ? from - 2 : 0), to);
+  }
+  const ScriptTag tag = lastScriptOrStyleTag(text, to, from);
+  if (tag.at != npos) known.scriptTag = tag;
+  return known;
+}
+
+RawTextState rawTextAt(std::string_view text, size_t at, LookBackMemory* memory) {
+  return memory ? memory->stateAt(text, at) : rawTextStateAt(text, at);
+}
+
+}  // namespace
+
+QByteArray endTagForStartTag(std::string_view before, LookBackMemory* memory) {
   if (before.empty() || before.back() != '>') return {};
   const size_t gt = before.size() - 1;
   const size_t lt = before.substr(0, gt).rfind('<');
@@ -132,14 +163,14 @@ QByteArray endTagForStartTag(std::string_view before) {
   if (tag.empty() || !isLetter(tag.front()) || tag.find('>') != npos) return {};
   if (tag.back() == '/' || !quotesBalanced(tag)) return {};
   const std::string_view name = leadingName(tag);
-  if (isVoidElement(name) || insideRawText(before, lt)) return {};
+  if (isVoidElement(name) || rawTextAt(before, lt, memory).inside()) return {};
   return QByteArray("</") + QByteArray(name.data(), qsizetype(name.size())) + '>';
 }
 
-QByteArray endTagCompletion(std::string_view before) {
+QByteArray endTagCompletion(std::string_view before, LookBackMemory* memory) {
   if (before.size() < 2 || before.substr(before.size() - 2) != "</") return {};
   const size_t slash = before.size() - 2;
-  if (insideComment(before, slash)) return {};
+  if (rawTextAt(before, slash, memory).insideComment()) return {};
   std::vector<std::string> closed;  // end tags met so far, the nearest last
   size_t pos = slash;
   while (pos > 0) {
@@ -195,8 +226,8 @@ QByteArray endTagCompletion(std::string_view before) {
   return {};
 }
 
-EndTagStep endTagStepForSlash(std::string_view before, std::string_view after) {
-  const QByteArray rest = endTagCompletion(before);
+EndTagStep endTagStepForSlash(std::string_view before, std::string_view after, LookBackMemory* memory) {
+  const QByteArray rest = endTagCompletion(before, memory);
   if (rest.isEmpty()) return {};
   const std::string name = lower(std::string_view(rest.constData(), size_t(rest.size() - 1)));
   // The end tag of `name` at `at` of `after`: its "</", the name in any case, then '>' (or,
@@ -216,25 +247,26 @@ EndTagStep endTagStepForSlash(std::string_view before, std::string_view after) {
   return {EndTagStep::Kind::Complete, rest};
 }
 
-CompletionContext completionContext(std::string_view before) {
+CompletionContext completionContext(std::string_view before, LookBackMemory* memory) {
   if (before.empty()) return {};
+  const auto insideRawText = [&](size_t at) { return rawTextAt(before, at, memory).inside(); };
   const char typed = before.back();
   const size_t at = before.size() - 1;
   switch (typed) {
     case '<':
-      return insideRawText(before, at) ? CompletionContext{} : CompletionContext{CompletionKind::TagName, {}};
+      return insideRawText(at) ? CompletionContext{} : CompletionContext{CompletionKind::TagName, {}};
     case '&':
-      return insideRawText(before, at) ? CompletionContext{} : CompletionContext{CompletionKind::Entity, {}};
+      return insideRawText(at) ? CompletionContext{} : CompletionContext{CompletionKind::Entity, {}};
     case ' ':
     case '\t': {
       const size_t lt = openStartTag(before);
-      if (lt == npos || !quotesBalanced(before.substr(lt)) || insideRawText(before, lt)) return {};
+      if (lt == npos || !quotesBalanced(before.substr(lt)) || insideRawText(lt)) return {};
       return {CompletionKind::AttributeName, {}};
     }
     case '"': {
       if (before.size() < 2 || before[at - 1] != '=') return {};
       const size_t lt = openStartTag(before);
-      if (lt == npos || !quotesBalanced(before.substr(lt, at - lt)) || insideRawText(before, lt)) return {};
+      if (lt == npos || !quotesBalanced(before.substr(lt, at - lt)) || insideRawText(lt)) return {};
       size_t start = at - 1;
       while (start > lt && isNameChar(before[start - 1])) --start;
       const std::string name = lower(before.substr(start, at - 1 - start));
@@ -244,6 +276,24 @@ CompletionContext completionContext(std::string_view before) {
     default:
       return {};
   }
+}
+
+RawTextState LookBackMemory::stateAt(std::string_view text, size_t at) {
+  at = std::min(at, text.size());
+  // The place kept lies a little behind `at`, so taking back what was just typed keeps it,
+  // and far enough from the end that the tags before it are told by bytes all there.
+  size_t place = at > kSlack ? at - kSlack : 0;
+  place = text.size() >= kTagBytes ? std::min(place, text.size() - kTagBytes) : 0;
+  if (m_place == npos || place < m_place || m_place + kTagBytes > text.size())
+    m_state = rawTextStateAt(text, place);
+  else if (place > m_place)
+    m_state = advancedTo(m_state, text, m_place, place);
+  m_place = place;
+  return advancedTo(m_state, text, place, at);
+}
+
+void LookBackMemory::textEdited(size_t position) {
+  if (m_place != npos && position < m_place + kTagBytes) m_place = npos;
 }
 
 namespace {

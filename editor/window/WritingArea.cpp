@@ -53,7 +53,8 @@ WritingArea::WritingArea(Workspace& workspace, QMenu* mmTools) : Area(workspace)
   loadCompletionLists();
   for (int i = 0; i < SlotCount; ++i) {
     TPlusMemo* memo = workspace.documents().editor(i);
-    connect(memo, &TPlusMemo::characterTyped, this, [this, memo](int character) { characterTyped(memo, character); });
+    connect(memo, &TPlusMemo::characterTyped, this, [this, i](int character) { characterTyped(i, character); });
+    connect(memo, &TPlusMemo::editing, this, [this, i](int position) { m_lookBack[i].textEdited(size_t(position)); });
   }
 }
 
@@ -94,29 +95,33 @@ void WritingArea::loadCompletionLists() {
   m_lists.setCharacterEntries(listEntries(places, "spc.lst"));
 }
 
-void WritingArea::characterTyped(TPlusMemo* memo, int character) {
+void WritingArea::characterTyped(int slot, int character) {
   const bool endTags = mmiEndTags->isChecked();
   const bool completion = mmiCompletion->isChecked();
   if (!endTags && !completion) return;
   if (character != '>' && character != '/' && character != '<' && character != ' ' && character != '"' &&
       character != '&')
     return;
+  TPlusMemo* memo = workspace().documents().editor(slot);
+  LookBackMemory* memory = &m_lookBack[size_t(slot)];
   // Only a plain caret: a typed character that replaced a selection has left none anyway.
   const std::string_view before = memo->textBefore(memo->caretPosition());
   if (endTags && character == '>') {
-    const QByteArray endTag = endTagForStartTag(before);
+    const QByteArray endTag = endTagForStartTag(before, memory);
     if (!endTag.isEmpty()) memo->insertAfterCaret(endTag);
     return;
   }
   if (endTags && character == '/') {
-    slashTyped(memo, before);
+    slashTyped(memo, before, memory);
     return;
   }
-  if (completion) offerCompletion(memo, m_lists.itemsFor(completionContext(before), dialect()));
+  if (completion) offerCompletion(memo, m_lists.itemsFor(completionContext(before, memory), dialect()));
 }
 
 // The list is a window of its own, and opening it costs more than the key: it opens once the
-// typed character is on the screen, over what was typed in the meantime.
+// typed character is on the screen, over what was typed in the meantime. (A queued call runs
+// before the window's pending repaint, which Qt posts at a lower priority: the character is
+// painted first here, or it would wait for the list.)
 void WritingArea::offerCompletion(TPlusMemo* memo, const QStringList& items) {
   if (items.isEmpty()) return;
   const int from = memo->caretPosition();
@@ -128,6 +133,7 @@ void WritingArea::offerCompletion(TPlusMemo* memo, const QStringList& items) {
     const QByteArray word = memo->bytesBetween(from, from + typed);
     if (std::any_of(word.begin(), word.end(), [](char c) { return std::strchr("<>&=\"' \t\r\n", c) != nullptr; }))
       return;
+    memo->viewport()->repaint();
     memo->showCompletionList(items, typed);
   });
 }
@@ -136,12 +142,13 @@ void WritingArea::offerCompletion(TPlusMemo* memo, const QStringList& items) {
 // tag stands right after the caret already (the one written for its start tag), the caret
 // goes behind it. Either way an author who goes on typing the name and '>' by hand types
 // over what is there instead of writing it twice.
-void WritingArea::slashTyped(TPlusMemo* memo, std::string_view before) {
+void WritingArea::slashTyped(TPlusMemo* memo, std::string_view before, LookBackMemory* memory) {
   // An end tag right after the caret, or after a few blanks, is all that is looked at.
   constexpr int kLookAhead = 256;
   const int caret = memo->caretPosition();
   const QByteArray after = memo->bytesBetween(caret, caret + kLookAhead);
-  const EndTagStep step = endTagStepForSlash(before, std::string_view(after.constData(), size_t(after.size())));
+  const EndTagStep step =
+      endTagStepForSlash(before, std::string_view(after.constData(), size_t(after.size())), memory);
   switch (step.kind) {
     case EndTagStep::Kind::None:
       return;

@@ -4,6 +4,7 @@
 // author types, and the completion lists. The items live in the Tools menu; the choices are
 // kept in "orvane.ini".
 #include <QString>
+#include <array>
 
 #include "editor/core/TypingHelp.h"
 #include "editor/window/Area.h"
@@ -40,12 +41,13 @@ public:
 
 private:
   void loadCompletionLists();
-  void characterTyped(TPlusMemo* memo, int character);
-  void slashTyped(TPlusMemo* memo, std::string_view before);
+  void characterTyped(int slot, int character);
+  void slashTyped(TPlusMemo* memo, std::string_view before, LookBackMemory* memory);
   void offerCompletion(TPlusMemo* memo, const QStringList& items);
 
   QString m_language;
   CompletionLists m_lists;
+  std::array<LookBackMemory, SlotCount> m_lookBack;  // one per document slot
 };
 
 }  // namespace orvane

@@ -25,6 +25,7 @@ private slots:
   void whatIsOffered_data();
   void whatIsOffered();
   void listsFromTheListFiles();
+  void rememberedLookBackAnswersAsTheWholeOne();
 };
 
 void TypingHelpTest::endTagAfterStartTag_data() {
@@ -156,6 +157,77 @@ void TypingHelpTest::listsFromTheListFiles() {
   QCOMPARE(lists.itemsFor({AttributeValue, "href"}, Dialect::Html5), QStringList());
   QCOMPARE(lists.itemsFor({Entity, {}}, Dialect::Html32), QStringList({"amp;", "lt;", "nbsp;"}));
   QCOMPARE(lists.itemsFor({None, {}}, Dialect::Html5), QStringList());
+}
+
+// Typing, deleting and moving about at random in texts made of the pieces that open and
+// close comments, scripts and styles (and pieces of those): after every step the memory,
+// told of each edit, answers for the caret and for places just behind it exactly as the
+// look back through the whole text does.
+void TypingHelpTest::rememberedLookBackAnswersAsTheWholeOne() {
+  const char* const pieces[] = {"<script>", "</script>", "<STYLE type=x>", "</style>", "<!--", "-->", "<!-", "--",
+                                "<s", "</s", "cript", "tyle", ">", "<", "/", "x", "<b>", "</b>", " ", "-", "!"};
+  QRandomGenerator random(20261217);
+  for (int round = 0; round < 1000; ++round) {
+    std::string text;
+    size_t caret = 0;
+    LookBackMemory memory;
+    for (int step = 0; step < 400; ++step) {
+      const quint32 what = random.bounded(20);
+      if (what < 14) {
+        const std::string piece = pieces[random.bounded(int(std::size(pieces)))];
+        memory.textEdited(caret);
+        text.insert(caret, piece);
+        caret += piece.size();
+      } else if (what < 16 && caret > 0) {
+        // Mostly what was just typed, sometimes back past the place remembered.
+        const size_t length = std::min<size_t>(caret, 1 + random.bounded(what == 14 ? 12 : 30));
+        memory.textEdited(caret - length);
+        text.erase(caret - length, length);
+        caret -= length;
+      } else if (what == 16) {
+        caret = random.bounded(quint32(text.size() + 1));
+      } else if (what == 17) {
+        caret = text.size();
+      } else {
+        // An edit elsewhere (a replacement, an undo): the caret stays by its text. Half of
+        // them land near the place remembered from the last question (64 bytes before it).
+        const size_t at = random.bounded(2) && caret >= 74 ? caret - 74 + random.bounded(20)
+                                                           : random.bounded(quint32(text.size() + 1));
+        memory.textEdited(at);
+        if (what == 18) {
+          const std::string piece = pieces[random.bounded(int(std::size(pieces)))];
+          text.insert(at, piece);
+          if (at <= caret) caret += piece.size();
+        } else {
+          const size_t length = std::min<size_t>(text.size() - at, 1 + random.bounded(8));
+          text.erase(at, length);
+          if (caret > at) caret = caret - at > length ? caret - length : at;
+        }
+      }
+      const std::string_view before(text.data(), caret);
+      // Mostly the caret, as keys ask; now and then places behind it too (a tag's '<').
+      for (size_t back : {size_t(70), size_t(5), size_t(1), size_t(0)}) {
+        if (back > caret || (back > 0 && step % 8 != 0)) continue;
+        const size_t at = caret - back;
+        const RawTextState remembered = memory.stateAt(before, at);
+        const RawTextState whole = rawTextStateAt(before, at);
+        if (!(remembered == whole))
+          QFAIL(qPrintable(QStringLiteral("round %1 step %2, at %3 of \"%4\": remembered %5/%6 %7/%8, whole %9/%10 %11/%12")
+                               .arg(round)
+                               .arg(step)
+                               .arg(at)
+                               .arg(QString::fromStdString(std::string(before)))
+                               .arg(qint64(remembered.comment.open))
+                               .arg(remembered.comment.closed)
+                               .arg(qint64(remembered.scriptTag.at))
+                               .arg(remembered.scriptTag.start)
+                               .arg(qint64(whole.comment.open))
+                               .arg(whole.comment.closed)
+                               .arg(qint64(whole.scriptTag.at))
+                               .arg(whole.scriptTag.start)));
+      }
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(TypingHelpTest)
