@@ -80,8 +80,7 @@ struct EndTagStep {
   QByteArray rest;
   bool operator==(const EndTagStep&) const = default;
 };
-EndTagStep endTagStepForSlash(std::string_view before, std::string_view after,
-                              LookBackMemory* memory = nullptr);
+EndTagStep endTagStepForSlash(std::string_view before, std::string_view after, LookBackMemory* memory = nullptr);
 
 enum class CompletionKind { None, TagName, AttributeName, AttributeValue, Entity };
 struct CompletionContext {

@@ -147,8 +147,7 @@ void WritingArea::slashTyped(TPlusMemo* memo, std::string_view before, LookBackM
   constexpr int kLookAhead = 256;
   const int caret = memo->caretPosition();
   const QByteArray after = memo->bytesBetween(caret, caret + kLookAhead);
-  const EndTagStep step =
-      endTagStepForSlash(before, std::string_view(after.constData(), size_t(after.size())), memory);
+  const EndTagStep step = endTagStepForSlash(before, std::string_view(after.constData(), size_t(after.size())), memory);
   switch (step.kind) {
     case EndTagStep::Kind::None:
       return;

@@ -164,8 +164,13 @@ void TypingHelpTest::listsFromTheListFiles() {
 // told of each edit, answers for the caret and for places just behind it exactly as the
 // look back through the whole text does.
 void TypingHelpTest::rememberedLookBackAnswersAsTheWholeOne() {
-  const char* const pieces[] = {"<script>", "</script>", "<STYLE type=x>", "</style>", "<!--", "-->", "<!-", "--",
-                                "<s", "</s", "cript", "tyle", ">", "<", "/", "x", "<b>", "</b>", " ", "-", "!"};
+  const char* const pieces[] = {"<script>", "</script>", "<STYLE type=x>",
+                                "</style>", "<!--",      "-->",
+                                "<!-",      "--",        "<s",
+                                "</s",      "cript",     "tyle",
+                                ">",        "<",         "/",
+                                "x",        "<b>",       "</b>",
+                                " ",        "-",         "!"};
   QRandomGenerator random(20261217);
   for (int round = 0; round < 1000; ++round) {
     std::string text;
@@ -212,19 +217,20 @@ void TypingHelpTest::rememberedLookBackAnswersAsTheWholeOne() {
         const RawTextState remembered = memory.stateAt(before, at);
         const RawTextState whole = rawTextStateAt(before, at);
         if (!(remembered == whole))
-          QFAIL(qPrintable(QStringLiteral("round %1 step %2, at %3 of \"%4\": remembered %5/%6 %7/%8, whole %9/%10 %11/%12")
-                               .arg(round)
-                               .arg(step)
-                               .arg(at)
-                               .arg(QString::fromStdString(std::string(before)))
-                               .arg(qint64(remembered.comment.open))
-                               .arg(remembered.comment.closed)
-                               .arg(qint64(remembered.scriptTag.at))
-                               .arg(remembered.scriptTag.start)
-                               .arg(qint64(whole.comment.open))
-                               .arg(whole.comment.closed)
-                               .arg(qint64(whole.scriptTag.at))
-                               .arg(whole.scriptTag.start)));
+          QFAIL(qPrintable(
+              QStringLiteral("round %1 step %2, at %3 of \"%4\": remembered %5/%6 %7/%8, whole %9/%10 %11/%12")
+                  .arg(round)
+                  .arg(step)
+                  .arg(at)
+                  .arg(QString::fromStdString(std::string(before)))
+                  .arg(qint64(remembered.comment.open))
+                  .arg(remembered.comment.closed)
+                  .arg(qint64(remembered.scriptTag.at))
+                  .arg(remembered.scriptTag.start)
+                  .arg(qint64(whole.comment.open))
+                  .arg(whole.comment.closed)
+                  .arg(qint64(whole.scriptTag.at))
+                  .arg(whole.scriptTag.start)));
       }
     }
   }
