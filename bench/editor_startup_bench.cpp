@@ -72,7 +72,7 @@ std::optional<xcb_window_t> waitForMappedTopLevel(xcb_connection_t* x, xcb_windo
 std::optional<uint32_t> pixelAt(xcb_connection_t* x, xcb_window_t window, int16_t px, int16_t py) {
   const xcb_get_image_cookie_t cookie = xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, px, py, 1, 1, ~0u);
   std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(x, cookie, nullptr),
-                                                                      &std::free);
+                                                                     &std::free);
   if (!reply || xcb_get_image_data_length(reply.get()) < 4) return std::nullopt;
   uint32_t value = 0;
   std::memcpy(&value, xcb_get_image_data(reply.get()), 4);
@@ -168,8 +168,7 @@ int main(int argc, char** argv) {
       painted[which].push_back(start->paintedMs);
     }
   }
-  std::printf("%-60s %12s %12s %12s\n", "program (empty start, preview closed)", "mapped ms", "painted ms",
-              "worst ms");
+  std::printf("%-60s %12s %12s %12s\n", "program (empty start, preview closed)", "mapped ms", "painted ms", "worst ms");
   for (size_t p = 0; p < programs.size(); ++p)
     std::printf("%-60s %12.1f %12.1f %12.1f\n", programs[p].c_str(), median(mapped[p]), median(painted[p]),
                 *std::max_element(painted[p].begin(), painted[p].end()));
