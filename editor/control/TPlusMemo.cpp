@@ -41,6 +41,12 @@ constexpr int kStyleSliceMs = 4;
 // past its own line) is styled and done at once; later pieces grow up to the largest.
 constexpr int kFirstStylePiece = 2048;
 constexpr int kLargestStylePiece = 256 * 1024;
+// A text given the plain style in a hurry is styled properly in pieces of this size.
+constexpr int kRoughPiece = 64 * 1024;
+// Asked for styles this far beyond the styled text, the text up to a window this long
+// before the place asked for is given the plain style at once (see styleFarAheadRoughly).
+constexpr int kRoughGap = 4 << 20;
+constexpr int kRoughWindow = 256 * 1024;
 // Files are read into the buffer in pieces of this size.
 constexpr qint64 kLoadPiece = 1 << 20;
 // Styles [from, to). Scintilla repaints the whole view after it; below what is shown that
@@ -52,7 +58,14 @@ void colourise(TPlusMemo& memo, int from, int to) {
       static_cast<unsigned long>(firstShown + memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
   const long endShown =
       memo.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastShown));
-  const bool unseen = from > endShown;
+  const long startShown =
+      memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                         static_cast<unsigned long>(memo.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                                                       static_cast<unsigned long>(firstShown))));
+  // Above the view too, unless lines are wrapped (a line's style can change how many rows
+  // it takes, and so what the view shows).
+  const bool above = to < startShown && memo.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE) == 0;
+  const bool unseen = from > endShown || above;
   QWidget* view = memo.viewport();
   if (unseen) view->setUpdatesEnabled(false);
   memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
@@ -118,6 +131,8 @@ TPlusMemo::TPlusMemo(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_NONE);
   // Keeps the laid-out lines of the visible page, so a repaint without a change is cheap.
   SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+  // Before the highlighter's own handler, which lexes everything from the styled end on.
+  connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &TPlusMemo::styleFarAheadRoughly);
   m_styleTimer = new QTimer(this);
   m_styleTimer->setSingleShot(true);
   m_styleTimer->setInterval(0);
@@ -625,6 +640,11 @@ void TPlusMemo::noteEditForStyling(int position, int inserted, int deleted) {
   m_oldStylesEnd = shifted(m_oldStylesEnd);
   m_editTo = qMax(m_editTo < 0 ? 0 : shifted(m_editTo), position + inserted);
   m_editFrom = m_editFrom < 0 ? position : qMin(m_editFrom, position);
+  if (m_roughFrom >= 0) {
+    m_roughFrom = shifted(m_roughFrom);
+    m_roughTo = shifted(m_roughTo);
+    if (m_roughFrom >= m_roughTo) m_roughFrom = m_roughTo = -1;
+  }
   if (m_lexer) m_styleTimer->start();
 }
 
@@ -637,7 +657,9 @@ void TPlusMemo::forgetEditsForStyling() {
 bool TPlusMemo::styleAndCheckConvergence(int from, int to) {
   const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to)) - 1;
   const long editLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(m_editTo, 0)));
-  const bool comparable = m_editTo >= 0 && to <= m_oldStylesEnd && to > 0 && lastLine > editLine;
+  // The plain style given in a hurry is no old style to hold again.
+  const bool rough = m_roughFrom >= 0 && to > m_roughFrom && to <= m_roughTo;
+  const bool comparable = m_editTo >= 0 && to <= m_oldStylesEnd && to > 0 && lastLine > editLine && !rough;
   const long oldState = comparable ? SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(lastLine)) : 0;
   const long oldStyle = comparable ? SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(to - 1)) : 0;
   colourise(*this, from, to);
@@ -651,6 +673,10 @@ void TPlusMemo::styleInBackground() {
   clock.start();
   int piece = kFirstStylePiece;
   while (clock.elapsed() < kStyleSliceMs) {
+    if (m_roughFrom >= 0 && endStyled() > m_roughFrom) {
+      styleRoughPiece();
+      continue;
+    }
     const int from = endStyled();
     const int length = textLength();
     if (from >= length) {
@@ -671,6 +697,67 @@ void TPlusMemo::styleInBackground() {
     piece = int(qBound(double(kFirstStylePiece), bytesPerMs * kStyleSliceMs / 2, double(kLargestStylePiece)));
   }
   m_styleTimer->start();
+}
+
+// A paste of megabytes, or Ctrl+End in a page whose styling has not got far: Scintilla has
+// every byte from the styled end up to the view lexed before it draws, seconds for a large
+// page, since a line's highlighting depends on every line before it. Instead the text up to a
+// window before the place asked for gets the plain style at once, the window is lexed from
+// a fresh state (right for nearly every page: the window starts at a line start outside any
+// tag or comment), and the text in between is styled properly in the background
+// (styleRoughPiece), which then makes good the window should its start have been otherwise.
+void TPlusMemo::styleFarAheadRoughly(int position) {
+  if (!m_lexer || m_exactStyling) return;
+  const auto lineStartOf = [this](int at) {
+    return int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(SendScintilla(
+                                                       SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)))));
+  };
+  const int styled = lineStartOf(endStyled());
+  if (position - styled <= kRoughGap) return;
+  const int window = lineStartOf(position - kRoughWindow);
+  if (window - styled <= kRoughWindow) return;
+  SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styled), 0L);
+  SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(window - styled), 0L);
+  const long windowLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(window));
+  SendScintilla(SCI_SETLINESTATE, static_cast<unsigned long>(windowLine - 1), 0L);
+  m_roughFrom = m_roughFrom < 0 ? styled : qMin(m_roughFrom, styled);
+  m_roughTo = qMax(m_roughTo, window);
+  m_styleTimer->start();
+}
+
+// The next piece of the text given the plain style in a hurry, lexed from the state its
+// line really starts in; what was styled after it stays as it is.
+void TPlusMemo::styleRoughPiece() {
+  const int to = qMin(m_roughTo, lineStartAfter(qMin(textLength(), m_roughFrom + kRoughPiece)));
+  const int styledEnd = endStyled();
+  colourise(*this, m_roughFrom, to);
+  if (styledEnd > to) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styledEnd), 0L);
+  m_roughFrom = to;
+  if (m_roughFrom < m_roughTo) return;
+  // The window after it was lexed from a fresh state: right when its line starts in one.
+  const int window = m_roughTo;
+  m_roughFrom = m_roughTo = -1;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(window));
+  if (line == 0 || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)) == 0) return;
+  if (endStyled() <= window) return;
+  // Else as after an edit there: styled again until the styles after it hold again.
+  m_oldStylesEnd = qMax(m_oldStylesEnd, endStyled());
+  m_editFrom = m_editFrom < 0 ? window : qMin(m_editFrom, window);
+  m_editTo = qMax(m_editTo, window);
+  SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(window), 0L);
+}
+
+void TPlusMemo::styleWholeText() {
+  if (!m_lexer) return;
+  while (m_roughFrom >= 0) {
+    if (endStyled() <= m_roughFrom) {
+      m_roughFrom = m_roughTo = -1;  // styled again from before it below
+      break;
+    }
+    styleRoughPiece();
+  }
+  const QScopedValueRollback exact(m_exactStyling, true);
+  if (endStyled() < textLength()) colourise(*this, endStyled(), textLength());
 }
 
 void TPlusMemo::setHighlighter(Highlighter kind) {

@@ -154,6 +154,10 @@ public:
   // --- batches of many edits (replace all): one undo step, wrapping paused ---
   void beginBatch();
   void endBatch();
+  // Styles the whole text as the highlighter has it, now (before printing, say).
+  void styleWholeText();
+  // Whether the background styling has work left.
+  bool stylingPending() const { return m_lexer && (m_roughFrom >= 0 || endStyled() < textLength()); }
 
   // Word wrap as the user wants it; applied while the document is below WrapLimitBytes.
   void setWrapWanted(bool wanted);
@@ -223,6 +227,8 @@ private:
   void noteEditForStyling(int position, int inserted, int deleted);
   void forgetEditsForStyling();
   void styleInBackground();
+  void styleFarAheadRoughly(int position);
+  void styleRoughPiece();
   bool styleAndCheckConvergence(int from, int to);
   int endStyled() const;
   int lineStartAfter(int position) const;
@@ -266,6 +272,11 @@ private:
   int m_oldStylesEnd = 0;
   int m_editFrom = -1;
   int m_editTo = -1;
+  // [m_roughFrom, m_roughTo) holds the plain style given in a hurry, still to be styled
+  // properly (-1: none); while m_exactStyling, nothing is styled in a hurry.
+  int m_roughFrom = -1;
+  int m_roughTo = -1;
+  bool m_exactStyling = false;
 };
 
 }  // namespace orvane

@@ -87,6 +87,8 @@ void TPlusMemoPrinter::Print() {
   if (PlusMemo->textLength() > 0) {
     const PrintableStyleSizes sizes(*PlusMemo);
     const WithoutLineNumbers plain(*PlusMemo);
+    // Pages carry the highlighting as a whole styling gives it, not as the screen has it.
+    PlusMemo->styleWholeText();
     printed = printRange(PlusMemo, painter);
   } else {
     QRect area(0, 0, width(), height());

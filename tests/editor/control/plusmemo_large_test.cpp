@@ -29,7 +29,7 @@ int endStyled(const TPlusMemo& memo) { return int(memo.SendScintilla(QsciScintil
 QByteArray freshStyles(const QByteArray& text) {
   TPlusMemo reference;
   reference.setBytes(text);
-  reference.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+  reference.styleWholeText();
   return styleBytes(reference);
 }
 
@@ -82,6 +82,8 @@ private slots:
   void stylesAfterEditsMatchAFreshStyling();
   void jumpToTheEndShowsItsStylesRight_data();
   void jumpToTheEndShowsItsStylesRight();
+  void farJumpIsStyledRoughlyThenMadeGood_data();
+  void farJumpIsStyledRoughlyThenMadeGood();
   void longLinesAreShownPlain_data();
   void longLinesAreShownPlain();
   void caretMovesAreNotCountedFromTheStart();
@@ -197,6 +199,56 @@ void PlusMemoLargeTest::jumpToTheEndShowsItsStylesRight() {
   const QByteArray shown = styleBytes(memo).mid(from, to - from);
   QVERIFY(shown == freshStyles(memo.bytes()).mid(from, to - from));
   if (shownStyle >= 0) QVERIFY(shown == QByteArray(shown.size(), char(shownStyle)));
+}
+
+void PlusMemoLargeTest::farJumpIsStyledRoughlyThenMadeGood_data() {
+  QTest::addColumn<QByteArray>("atTop");      // typed at the top before the jump
+  QTest::addColumn<QByteArray>("inBetween");  // typed half-way down right after it
+  QTest::addColumn<bool>("wholeAtOnce");      // styled whole at once, as before printing
+  QTest::addColumn<bool>("shownRightAtOnce");
+  QTest::newRow("pasted page") << QByteArray() << QByteArray() << false << true;
+  QTest::newRow("edited half-way while styled") << QByteArray() << QByteArray("<SCRIPT>") << false << true;
+  // Everything after the comment's start is comment: the end shows it once styled properly.
+  QTest::newRow("comment opened at the top") << QByteArray("<!--") << QByteArray() << false << false;
+  QTest::newRow("styled whole for printing") << QByteArray("<!--") << QByteArray() << true << false;
+}
+
+// A page far larger than what is styled, put in whole with the caret at its end (a paste):
+// the end is shown at once, the text before it styled in the background, and in the end
+// every style is what a styling of the whole text gives.
+void PlusMemoLargeTest::farJumpIsStyledRoughlyThenMadeGood() {
+  QFETCH(QByteArray, atTop);
+  QFETCH(QByteArray, inBetween);
+  QFETCH(bool, wholeAtOnce);
+  QFETCH(bool, shownRightAtOnce);
+  QByteArray page = atTop;
+  const QByteArray block = "<TR><TD align=center>Cell <A href='page.html'>link</A> &amp; more</TD></TR>\r\n";
+  while (page.size() < 6 << 20) page += block;
+  TPlusMemo memo;
+  memo.resize(600, 400);
+  memo.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&memo));
+  memo.replaceSelection(page);
+  QCoreApplication::processEvents();  // the view goes to the caret
+  memo.grab();
+  const auto [from, to] = shownRange(memo);
+  QCOMPARE(to, memo.textLength());
+  QVERIFY(endStyled(memo) >= to);
+  QVERIFY(memo.stylingPending());
+  const QByteArray fresh = freshStyles(memo.bytes());
+  if (shownRightAtOnce) QVERIFY(styleBytes(memo).mid(from, to - from) == fresh.mid(from, to - from));
+  QByteArray expected = fresh;
+  if (!inBetween.isEmpty()) {
+    memo.setSelStart(lineStart(memo, memo.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) / 2));
+    memo.replaceSelection(inBetween);
+    expected = freshStyles(memo.bytes());
+  }
+  if (wholeAtOnce)
+    memo.styleWholeText();
+  else
+    QTRY_VERIFY_WITH_TIMEOUT(!memo.stylingPending(), 60000);
+  QVERIFY(!memo.stylingPending());
+  QVERIFY(styleBytes(memo) == expected);
 }
 
 void PlusMemoLargeTest::longLinesAreShownPlain_data() {
