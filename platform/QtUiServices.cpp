@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,24 @@ std::optional<FileChoice> runFileDialog(const FileDialogSpec& spec, QFileDialog:
   return choice;
 }
 
+// A message carries names, page text and server replies as they are: shown as plain text,
+// never read as mark-up, and cut short in the middle when it is absurdly long (a file name
+// pasted from a page), so the box still fits on the screen.
+QString shownText(const QString& text) {
+  constexpr qsizetype kLongest = 2000;
+  if (text.size() <= kLongest) return text;
+  return text.left(kLongest / 2) + QStringLiteral(" \u2026 ") + text.right(kLongest / 2);
+}
+
+QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+  QMessageBox box(icon, title(), shownText(text), buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  return QMessageBox::StandardButton(box.exec());
+}
+
 Answer toAnswer(QMessageBox::StandardButton button) {
   if (button == QMessageBox::Yes) return Answer::Yes;
   if (button == QMessageBox::No) return Answer::No;
@@ -49,27 +68,31 @@ void QtUiServices::beep() { QApplication::beep(); }
 
 void QtUiServices::showMessage(const QString& text) {
   // Information and refusals come in a plain box: no icon, only OK.
-  QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, dialogParent());
-  box.exec();
+  runBox(dialogParent(), QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
-void QtUiServices::showError(const QString& text) { QMessageBox::critical(dialogParent(), title(), text); }
+void QtUiServices::showError(const QString& text) {
+  runBox(dialogParent(), QMessageBox::Critical, text, QMessageBox::Ok);
+}
 
-void QtUiServices::showWarning(const QString& text) { QMessageBox::warning(dialogParent(), title(), text); }
+void QtUiServices::showWarning(const QString& text) {
+  runBox(dialogParent(), QMessageBox::Warning, text, QMessageBox::Ok);
+}
 
 Answer QtUiServices::askYesNoCancel(const QString& text) {
-  return toAnswer(QMessageBox::warning(dialogParent(), title(), text,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
+  return toAnswer(runBox(dialogParent(), QMessageBox::Warning, text,
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
 }
 
 Answer QtUiServices::askYesNo(const QString& text) {
   const auto button =
-      QMessageBox::question(dialogParent(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+      runBox(dialogParent(), QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 int QtUiServices::askWithButtons(const QString& text, const QStringList& buttons) {
-  QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::NoButton, dialogParent());
+  QMessageBox box(QMessageBox::Warning, title(), shownText(text), QMessageBox::NoButton, dialogParent());
+  box.setTextFormat(Qt::PlainText);
   QList<QAbstractButton*> added;
   for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
   if (added.isEmpty()) return -1;
@@ -95,6 +118,7 @@ std::optional<QString> QtUiServices::inputText(const QString& caption, const QSt
   // The dialog's layout fixes its own minimum size, so the width goes to the entry field.
   dialog.sizeHint();  // builds the layout and its children
   if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(wanted);
+  if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);  // a name is no mark-up
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

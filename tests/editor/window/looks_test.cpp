@@ -157,6 +157,44 @@ private slots:
     QCOMPARE(buttons, QStringList{"OK"});
   }
 
+  // Messages carry names and server replies: a name that looks like mark-up is shown as it
+  // stands, and one pasted from a whole page is cut short in the middle.
+  void messageTextIsShownAsItStands_data() {
+    QTest::addColumn<int>("kind");  // 0 message, 1 error, 2 warning, 3 yes/no question
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString markup = "Cannot create file /tmp/<b>bold</b> <img src=\"x.png\">.html";
+    QTest::newRow("mark-up in a message") << 0 << markup << markup;
+    QTest::newRow("mark-up in an error") << 1 << markup << markup;
+    QTest::newRow("mark-up in a warning") << 2 << markup << markup;
+    QTest::newRow("mark-up in a question") << 3 << markup << markup;
+    const QString name = QString(30000, QChar('a')) + "END";
+    QTest::newRow("a name of a whole page")
+        << 1 << "Cannot create file " + name
+        << "Cannot create file " + QString(981, QChar('a')) + " \u2026 " + QString(997, QChar('a')) + "END";
+  }
+  void messageTextIsShownAsItStands() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QtUiServices real;
+    Qt::TextFormat format = Qt::AutoText;
+    QString boxText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      format = box->textFormat();
+      boxText = box->text();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (kind == 0) real.showMessage(text);
+    if (kind == 1) real.showError(text);
+    if (kind == 2) real.showWarning(text);
+    if (kind == 3) QCOMPARE(real.askYesNo(text), Answer::No);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(boxText, shown);
+  }
+
   // The main buttons whose stock pictures meant something else have pictures of their own,
   // all four different.
   void clipboardAndFindButtonsHaveTheirOwnPictures() {
