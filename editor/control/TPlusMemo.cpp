@@ -623,6 +623,11 @@ void TPlusMemo::onModified(int position, int modificationType, const char*, int 
 
 int TPlusMemo::endStyled() const { return int(SendScintilla(SCI_GETENDSTYLED)); }
 
+int TPlusMemo::lineStartOf(int position) const {
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  return int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
 int TPlusMemo::lineStartAfter(int position) const {
   const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
   const long next = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
@@ -708,10 +713,6 @@ void TPlusMemo::styleInBackground() {
 // (styleRoughPiece), which then makes good the window should its start have been otherwise.
 void TPlusMemo::styleFarAheadRoughly(int position) {
   if (!m_lexer || m_exactStyling) return;
-  const auto lineStartOf = [this](int at) {
-    return int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(SendScintilla(
-                                                       SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)))));
-  };
   const int styled = lineStartOf(endStyled());
   if (position - styled <= kRoughGap) return;
   const int window = lineStartOf(position - kRoughWindow);
@@ -741,9 +742,7 @@ void TPlusMemo::styleRoughPiece() {
   if (line == 0 || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)) == 0) return;
   if (endStyled() <= window) return;
   // Else as after an edit there: styled again until the styles after it hold again.
-  m_oldStylesEnd = qMax(m_oldStylesEnd, endStyled());
-  m_editFrom = m_editFrom < 0 ? window : qMin(m_editFrom, window);
-  m_editTo = qMax(m_editTo, window);
+  noteEditForStyling(window, 0, 0);
   SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(window), 0L);
 }
 

@@ -231,6 +231,7 @@ private:
   void styleRoughPiece();
   bool styleAndCheckConvergence(int from, int to);
   int endStyled() const;
+  int lineStartOf(int position) const;
   int lineStartAfter(int position) const;
   void scheduleScrollToCaret();
   void scheduleLongLinePartCheck();

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
+#include <functional>
 
 #include "editor/custom/cDlgTagandAttrib.h"
 #include "editor/dialogs/cDlgFont.h"
@@ -56,6 +57,17 @@ QString shownText(const QLabel* label) {
   document.setHtml(label->text());
   return document.toPlainText();
 }
+
+// Once the message box the next call opens is up: `look` reads it, then `answer` closes it.
+void whenBoxOpens(Qt::Key answer, const std::function<void(QMessageBox&)>& look) {
+  QTimer::singleShot(0, [answer, look] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    look(*box);
+    QTest::keyClick(box, answer);
+  });
+}
+
 }  // namespace
 
 class LooksTest : public QObject {
@@ -143,13 +155,10 @@ private slots:
     QMessageBox::Icon icon = QMessageBox::Information;
     QStringList buttons;
     QString text;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      icon = box->icon();
-      text = box->text();
-      for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
-      QTest::keyClick(box, Qt::Key_Return);
+    whenBoxOpens(Qt::Key_Return, [&](QMessageBox& box) {
+      icon = box.icon();
+      text = box.text();
+      for (QAbstractButton* b : box.buttons()) buttons << b->text().remove('&');
     });
     real.showMessage("Sorry, Only 9 files open at a time.");
     QCOMPARE(icon, QMessageBox::NoIcon);
@@ -180,12 +189,9 @@ private slots:
     QtUiServices real;
     Qt::TextFormat format = Qt::AutoText;
     QString boxText;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      format = box->textFormat();
-      boxText = box->text();
-      QTest::keyClick(box, Qt::Key_Escape);
+    whenBoxOpens(Qt::Key_Escape, [&](QMessageBox& box) {
+      format = box.textFormat();
+      boxText = box.text();
     });
     if (kind == 0) real.showMessage(text);
     if (kind == 1) real.showError(text);
